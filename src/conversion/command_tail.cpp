@@ -1,0 +1,28 @@
+#include "conversion/command_tail.h"
+
+namespace tessarel::conversion {
+
+std::string join_arguments(const std::vector<std::string>& arguments) {
+  std::string joined;
+  for (const std::string& argument : arguments) {
+    if (&argument != &arguments.front()) joined += ' ';
+    joined += argument;
+  }
+  return joined;
+}
+
+strings::StringValue command_tail(strings::StringSpace& space, std::string_view command_line) {
+  const std::size_t first = command_line.find_first_not_of(' ');
+  return space.store(first == std::string_view::npos ? std::string_view()
+                                                     : command_line.substr(first));
+}
+
+strings::StringValue extract_before(strings::StringSpace& space, strings::StringValue text,
+                                    const strings::StringValue& delimiter) {
+  if (delimiter.empty() || text.empty()) return text;
+  const std::size_t found = text.view().find(delimiter.view());
+  if (found == std::string_view::npos) return text;
+  return space.store(text.view().substr(0, found));
+}
+
+}  // namespace tessarel::conversion

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "strings/string_space.h"
+
+namespace tessarel::conversion {
+
+// The text that followed the program's name on its command line. Linux passes the arguments
+// apart, so they are joined again by single blanks.
+std::string join_arguments(const std::vector<std::string>& arguments);
+
+// The command tail as a new value: the command line text without its leading spaces. Only the
+// space is skipped; tabs, letter case and trailing blanks stay as they were typed.
+strings::StringValue command_tail(strings::StringSpace& space, std::string_view command_line);
+
+// The text before the first occurrence of the delimiter, or the whole text when it has none.
+// Both operands are consumed; the text itself is passed on when nothing is cut from it.
+strings::StringValue extract_before(strings::StringSpace& space, strings::StringValue text,
+                                    const strings::StringValue& delimiter);
+
+}  // namespace tessarel::conversion

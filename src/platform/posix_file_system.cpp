@@ -1,0 +1,149 @@
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <memory>
+
+namespace tessarel::platform {
+namespace {
+
+// Terminals put into raw mode, with the modes to give back. A fixed table, so that a signal
+// handler can walk it without taking a lock or allocating.
+struct RawTerminal {
+  volatile sig_atomic_t in_use = 0;
+  int fd = -1;
+  termios saved{};
+};
+std::array<RawTerminal, 8> raw_terminals;
+
+void restore(RawTerminal& entry) noexcept {
+  if (entry.in_use == 0) return;
+  tcsetattr(entry.fd, TCSANOW, &entry.saved);
+  entry.in_use = 0;
+}
+
+template <typename Call>
+auto retry_on_interrupt(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+}  // namespace
+
+Result<Handle> PosixFileSystem::open(const std::string& path, Access access) {
+  const int flags = (access == Access::read ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY;
+  const int fd = retry_on_interrupt([&] { return ::open(path.c_str(), flags); });
+  if (fd < 0) return {.error = errno};
+  return {.value = fd};
+}
+
+int PosixFileSystem::create(const std::string& path) {
+  const int fd = retry_on_interrupt([&] {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  });
+  if (fd < 0) return errno;
+  return ::close(fd) == 0 ? 0 : errno;
+}
+
+Result<HandleInfo> PosixFileSystem::describe(Handle handle) {
+  struct stat status {};
+  if (::fstat(handle, &status) != 0) return {.error = errno};
+  HandleInfo info;
+  if (S_ISREG(status.st_mode)) {
+    info.kind = FileKind::regular;
+  } else if (S_ISDIR(status.st_mode)) {
+    info.kind = FileKind::directory;
+  } else if (::isatty(handle) == 1) {
+    info.kind = FileKind::terminal;
+  }
+  info.identity = {static_cast<std::uint64_t>(status.st_dev),
+                   static_cast<std::uint64_t>(status.st_ino)};
+  return {.value = info};
+}
+
+Result<std::size_t> PosixFileSystem::read_at(Handle handle, std::uint64_t offset,
+                                             std::span<char> buffer) {
+  const ssize_t count = retry_on_interrupt(
+      [&] { return ::pread(handle, buffer.data(), buffer.size(), static_cast<off_t>(offset)); });
+  if (count < 0) return {.error = errno};
+  return {.value = static_cast<std::size_t>(count)};
+}
+
+Result<std::size_t> PosixFileSystem::read(Handle handle, std::span<char> buffer) {
+  const ssize_t count =
+      retry_on_interrupt([&] { return ::read(handle, buffer.data(), buffer.size()); });
+  if (count < 0) return {.error = errno};
+  return {.value = static_cast<std::size_t>(count)};
+}
+
+Result<std::size_t> PosixFileSystem::write(Handle handle, std::span<const char> bytes) {
+  const ssize_t count =
+      retry_on_interrupt([&] { return ::write(handle, bytes.data(), bytes.size()); });
+  if (count < 0) return {.error = errno};
+  return {.value = static_cast<std::size_t>(count)};
+}
+
+int PosixFileSystem::truncate(Handle handle, std::uint64_t length) {
+  const int result =
+      retry_on_interrupt([&] { return ::ftruncate(handle, static_cast<off_t>(length)); });
+  return result == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::make_raw(Handle handle) {
+  for (RawTerminal& entry : raw_terminals) {
+    if (entry.in_use != 0) continue;
+    if (tcgetattr(handle, &entry.saved) != 0) return errno;
+    termios raw = entry.saved;
+    cfmakeraw(&raw);
+    entry.fd = handle;
+    entry.in_use = 1;
+    if (tcsetattr(handle, TCSANOW, &raw) != 0) {
+      const int error = errno;
+      entry.in_use = 0;
+      return error;
+    }
+    return 0;
+  }
+  return ENFILE;
+}
+
+int PosixFileSystem::close(Handle handle) {
+  for (RawTerminal& entry : raw_terminals) {
+    if (entry.in_use != 0 && entry.fd == handle) restore(entry);
+  }
+  // A close interrupted by a signal has still released the descriptor on Linux: never retry it.
+  return ::close(handle) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::probe(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? 0 : errno;
+}
+
+Result<std::vector<std::string>> PosixFileSystem::list_directory(const std::string& path) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), ::closedir);
+  if (!directory) return {.error = errno};
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(directory.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  if (errno != 0) return {.error = errno};
+  return {.value = std::move(names)};
+}
+
+void restore_raw_terminals() noexcept {
+  for (RawTerminal& entry : raw_terminals) restore(entry);
+}
+
+}  // namespace tessarel::platform

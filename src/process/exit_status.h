@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tessarel::process {
+
+// How a run ended, as the parent process sees it. After a run-time error report the status is the
+// error number itself (1 to 255), so that scripts can tell failures apart.
+inline constexpr int kConverted = 0;
+inline constexpr int kStartUpFailed = 1;
+inline constexpr int kUsageShown = 2;
+inline constexpr int kBreakRequested = 130;
+
+}  // namespace tessarel::process

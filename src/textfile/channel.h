@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/file_system.h"
+
+namespace tessarel::textfile {
+
+using ChannelNumber = std::int16_t;
+
+enum class ChannelMode { input, output };
+enum class ChannelKind { disk_file, character_device };
+
+inline constexpr char kEndOfData = 26;  // Ctrl-Z: the readable data of a disk file ends here
+inline constexpr std::size_t kBlockLength = 128;
+
+// One open file. Other processes may change a file while it is open, so an input channel keeps
+// only a small block and re-reads it at its read position before every use; an output channel
+// keeps nothing back at all.
+class Channel {
+ public:
+  Channel(platform::FileSystem& files, ChannelNumber number, ChannelMode mode) noexcept
+      : files_(files), number_(number), mode_(mode) {}
+
+  [[nodiscard]] ChannelNumber number() const noexcept { return number_; }
+  [[nodiscard]] platform::Handle handle() const noexcept { return handle_; }
+  [[nodiscard]] ChannelMode mode() const noexcept { return mode_; }
+  [[nodiscard]] ChannelKind kind() const noexcept { return kind_; }
+  [[nodiscard]] bool is_device() const noexcept { return kind_ == ChannelKind::character_device; }
+  [[nodiscard]] const platform::FileIdentity& identity() const noexcept { return identity_; }
+
+  // Gives the channel the file that the platform opened for it.
+  void attach(platform::Handle handle, ChannelKind kind,
+              const platform::FileIdentity& identity) noexcept {
+    handle_ = handle;
+    kind_ = kind;
+    identity_ = identity;
+  }
+
+  // Input. The byte at the read position, fetching it from the file as the block rule says
+  // (a disk file's block is re-read from the read position when `reread` is set or when the block
+  // is used up); nullopt when the file has no bytes left there. Raises on a platform failure.
+  std::optional<char> peek(bool reread);
+  // Moves the read position past the byte that peek returned.
+  void consume() noexcept;
+
+  // Output: the position that the next write lands at.
+  [[nodiscard]] std::uint64_t write_position() const noexcept { return write_position_; }
+  void advance_write_position(std::size_t count) noexcept { write_position_ += count; }
+
+  Channel* next = nullptr;  // the channel opened before this one
+
+ private:
+  void reread_block();
+
+  platform::FileSystem& files_;
+  ChannelNumber number_;
+  platform::Handle handle_ = -1;
+  ChannelMode mode_;
+  ChannelKind kind_ = ChannelKind::disk_file;
+  platform::FileIdentity identity_;
+
+  std::uint64_t block_start_ = 0;
+  std::uint16_t block_position_ = 0;
+  std::uint16_t fill_ = 0;
+  std::array<char, kBlockLength> block_{};
+  std::optional<char> device_byte_;  // a character device's byte taken but not consumed
+
+  std::uint64_t write_position_ = 0;
+};
+
+}  // namespace tessarel::textfile

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "strings/string_space.h"
+#include "strings/string_value.h"
+#include "textfile/channel_list.h"
+
+namespace tessarel::textfile {
+
+inline constexpr char kCarriageReturn = 13;
+inline constexpr char kLineFeed = 10;
+
+// Reads one line without its line end. A line ends at a carriage return, which takes a line feed
+// right after it along; a lone line feed is an ordinary byte. The end-of-data byte 26 and the end
+// of the file end the data; a read that finds no byte before them raises 62.
+strings::StringValue read_line(ChannelList& channels, strings::StringSpace& space,
+                               ChannelNumber number);
+
+// Writes the value's bytes in one platform write; nothing is held back.
+void write_text(ChannelList& channels, ChannelNumber number, const strings::StringValue& text);
+
+// Writes the line end carriage return, line feed.
+void end_line(ChannelList& channels, ChannelNumber number);
+
+}  // namespace tessarel::textfile
