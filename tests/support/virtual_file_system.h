@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tessarel::testing {
+
+// An in-memory file system for tests. It logs every call, can fail any call with any errno, can
+// limit the space that writes may fill, and can run a hook before each call so a test can change
+// a file under an open channel.
+class VirtualFileSystem final : public platform::FileSystem {
+ public:
+  struct Call {
+    std::string operation;  // "open", "create", "describe", "read_at", "read", "write", ...
+    std::string target;     // the path, or the path of the handle's file
+  };
+
+  // Files and directories.
+  void add_file(const std::string& path, std::string content);
+  void add_directory(const std::string& path);
+  // A file that reads like a pipe or device: its bytes come once, one read at a time.
+  void add_device(const std::string& path, std::string input, bool terminal = false);
+  [[nodiscard]] bool exists(const std::string& path) const;
+  [[nodiscard]] std::string content(const std::string& path) const;
+  std::string& mutable_content(const std::string& path);
+  void set_read_only(const std::string& path);
+  // Makes two paths name the same file, as a hard link does.
+  void link(const std::string& existing, const std::string& alias);
+
+  // Faults.
+  void fail_call(std::size_t call_number, int error);  // the n-th call, counting from 1
+  void fail_next(const std::string& operation, int error, std::size_t skip = 0);
+  void set_space(std::size_t bytes);                   // bytes that writes may still add
+  std::function<void(const Call&)> before_call;
+
+  // What happened.
+  [[nodiscard]] const std::vector<Call>& calls() const { return calls_; }
+  [[nodiscard]] std::size_t count(const std::string& operation) const;
+  [[nodiscard]] std::size_t open_handles() const { return handles_.size(); }
+  [[nodiscard]] std::size_t raw_terminals() const;
+  // What a device received.
+  [[nodiscard]] std::string device_output(const std::string& path) const;
+
+  platform::Result<platform::Handle> open(const std::string& path,
+                                          platform::Access access) override;
+  int create(const std::string& path) override;
+  platform::Result<platform::HandleInfo> describe(platform::Handle handle) override;
+  platform::Result<std::size_t> read_at(platform::Handle handle, std::uint64_t offset,
+                                        std::span<char> buffer) override;
+  platform::Result<std::size_t> read(platform::Handle handle, std::span<char> buffer) override;
+  platform::Result<std::size_t> write(platform::Handle handle,
+                                      std::span<const char> bytes) override;
+  int truncate(platform::Handle handle, std::uint64_t length) override;
+  int make_raw(platform::Handle handle) override;
+  int close(platform::Handle handle) override;
+  int probe(const std::string& path) override;
+  platform::Result<std::vector<std::string>> list_directory(const std::string& path) override;
+
+ private:
+  struct Node {
+    std::string content;
+    platform::FileKind kind = platform::FileKind::regular;
+    std::uint64_t inode = 0;
+    bool read_only = false;
+    bool raw = false;
+    std::string output;  // bytes written to a device
+  };
+  struct OpenFile {
+    std::shared_ptr<Node> node;
+    std::string path;
+    platform::Access access;
+    std::uint64_t position = 0;
+  };
+
+  // Logs the call and returns the errno it is to fail with, or 0.
+  int enter(const std::string& operation, const std::string& target);
+  std::string path_of(platform::Handle handle) const;
+  std::shared_ptr<Node> node(const std::string& path) const;
+  int parent_error(const std::string& path) const;
+
+  std::map<std::string, std::shared_ptr<Node>> nodes_;
+  std::map<platform::Handle, OpenFile> handles_;
+  platform::Handle next_handle_ = 3;
+  std::uint64_t next_inode_ = 1;
+  std::optional<std::size_t> space_;
+  std::map<std::size_t, int> failing_calls_;
+  std::map<std::string, std::pair<std::size_t, int>> failing_operations_;
+  std::vector<Call> calls_;
+};
+
+}  // namespace tessarel::testing
