@@ -86,9 +86,8 @@ std::size_t VirtualFileSystem::count(const std::string& operation) const {
 }
 
 std::size_t VirtualFileSystem::raw_terminals() const {
-  return static_cast<std::size_t>(std::count_if(nodes_.begin(), nodes_.end(), [](const auto& entry) {
-    return entry.second->raw;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      nodes_.begin(), nodes_.end(), [](const auto& entry) { return entry.second->raw; }));
 }
 
 int VirtualFileSystem::enter(const std::string& operation, const std::string& target) {
@@ -248,7 +247,8 @@ Result<std::vector<std::string>> VirtualFileSystem::list_directory(const std::st
   std::vector<std::string> names;
   for (const auto& [name, entry] : nodes_) {
     if (parent(name) == directory) {
-      names.push_back(name.substr(directory == "." ? 0 : directory.size() + (directory == "/" ? 0 : 1)));
+      names.push_back(
+          name.substr(directory == "." ? 0 : directory.size() + (directory == "/" ? 0 : 1)));
     }
   }
   return {.value = std::move(names)};

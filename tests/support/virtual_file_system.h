@@ -38,7 +38,7 @@ class VirtualFileSystem final : public platform::FileSystem {
   // Faults.
   void fail_call(std::size_t call_number, int error);  // the n-th call, counting from 1
   void fail_next(const std::string& operation, int error, std::size_t skip = 0);
-  void set_space(std::size_t bytes);                   // bytes that writes may still add
+  void set_space(std::size_t bytes);  // bytes that writes may still add
   std::function<void(const Call&)> before_call;
 
   // What happened.

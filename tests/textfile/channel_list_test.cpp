@@ -1,0 +1,219 @@
+#include "textfile/channel_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "strings/string_space.h"
+#include "support/error_of.h"
+#include "support/virtual_file_system.h"
+#include "textfile/lines.h"
+
+namespace tessarel::textfile {
+namespace {
+
+using testing::error_of;
+
+class ChannelListTest : public ::testing::Test {
+ protected:
+  strings::StringValue text(std::string_view bytes) { return space.store(bytes); }
+  int open_input(ChannelNumber number, std::string_view name) {
+    return error_of([&] { channels.open_input(number, text(name)); });
+  }
+  int open_output(ChannelNumber number, std::string_view name) {
+    return error_of([&] { channels.open_output(number, text(name)); });
+  }
+
+  testing::VirtualFileSystem files;
+  strings::StringSpace space;
+  ChannelList channels{files, strings::free_store()};
+};
+
+struct OpenCase {
+  std::string name;
+  std::string file_name;
+  bool output;
+  int error;
+};
+
+class OpenFailures : public ChannelListTest, public ::testing::WithParamInterface<OpenCase> {
+ protected:
+  void SetUp() override {
+    files.add_file("HELLO.BBS", "hi\r\n");
+    files.add_file("LOCKED.RIP", "keep");
+    files.set_read_only("LOCKED.RIP");
+    files.add_directory("art");
+    files.add_file("art/a.ans", "");
+    files.add_file("plain", "");
+  }
+};
+
+TEST_P(OpenFailures, RaiseTheirErrorAndLeaveNothingOpen) {
+  const OpenCase& c = GetParam();
+  EXPECT_EQ(c.output ? open_output(5, c.file_name) : open_input(5, c.file_name), c.error);
+  EXPECT_FALSE(channels.any_open());
+  EXPECT_EQ(files.open_handles(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OpenFailures,
+    ::testing::Values(OpenCase{"Empty", "", false, 64}, OpenCase{"Star", "*.BBS", false, 64},
+                      OpenCase{"Question", "HELLO.BB?", true, 64},
+                      OpenCase{"NullDevice", "NULL:X", false, 54},
+                      OpenCase{"LowerCaseDevice", "lpt1:", true, 54},
+                      OpenCase{"MixedCaseDevice", "Cons:anything", false, 54},
+                      OpenCase{"MissingFile", "NOPE.BBS", false, 53},
+                      OpenCase{"MissingDirectory", "nodir/x.bbs", false, 76},
+                      OpenCase{"MissingDirectoryForOutput", "nodir/X.RIP", true, 76},
+                      OpenCase{"FileAsDirectory", "plain/x", false, 76},
+                      OpenCase{"ReadOnlyOutput", "LOCKED.RIP", true, 75},
+                      OpenCase{"DirectoryAsInput", "art", false, 75}),
+    [](const auto& test) { return test.param.name; });
+
+TEST_F(ChannelListTest, ReadOnlyOutputFileIsUntouched) {
+  files.add_file("LOCKED.RIP", "keep");
+  files.set_read_only("LOCKED.RIP");
+  EXPECT_EQ(open_output(3, "LOCKED.RIP"), 75);
+  EXPECT_EQ(files.content("LOCKED.RIP"), "keep");
+}
+
+TEST_F(ChannelListTest, NamesWithoutTheColonAreNoDeviceNames) {
+  EXPECT_EQ(open_input(1, "NULL"), 53) << "goes to the platform, which finds no such file";
+  files.add_device("CON", "", true);
+  EXPECT_EQ(open_input(1, "CON"), 0);
+  EXPECT_EQ(files.raw_terminals(), 1U) << "a terminal opened for input is made raw";
+  channels.close(1);
+  EXPECT_EQ(files.raw_terminals(), 0U) << "and given its modes back at close";
+}
+
+TEST_F(ChannelListTest, AnOpenChannelNumberIsRefusedEvenForTheSameFile) {
+  files.add_file("A", "");
+  ASSERT_EQ(open_input(2, "A"), 0);
+  EXPECT_EQ(open_input(2, "A"), 55);
+  EXPECT_EQ(open_input(2, ""), 64) << "the name is checked before the number";
+  EXPECT_EQ(files.open_handles(), 1U);
+}
+
+TEST_F(ChannelListTest, LongNamesAreCutTo255Bytes) {
+  const std::string name(255, 'N');
+  files.add_file(name, "x");
+  EXPECT_EQ(open_input(1, name + std::string(45, 'Z')), 0);
+}
+
+TEST_F(ChannelListTest, OutputCreatesMissingFilesInCapitalsAndEmptiesExistingOnes) {
+  ASSERT_EQ(open_output(3, "new.rip"), 0);
+  EXPECT_TRUE(files.exists("NEW.RIP"));
+  EXPECT_FALSE(files.exists("new.rip"));
+
+  files.add_file("old.rip", "old contents");
+  ASSERT_EQ(open_output(4, "OLD.RIP"), 0);
+  EXPECT_EQ(files.content("old.rip"), "") << "rewritten in place, whatever its letter case";
+  EXPECT_FALSE(files.exists("OLD.RIP"));
+}
+
+TEST_F(ChannelListTest, LetterCaseIsMatchedPerPathComponent) {
+  files.add_directory("/srv");
+  files.add_directory("/srv/Bbs");
+  files.add_file("/srv/Bbs/HELLO1.BBS", "from capitals");
+  files.add_directory("/srv/Bbs/dup");
+  files.add_file("/srv/Bbs/dup/x.bbs", "lower");
+  files.add_file("/srv/Bbs/dup/X.BBS", "upper");
+  ASSERT_EQ(open_input(2, "/srv/bbs/hello1.bbs"), 0);
+  EXPECT_EQ(read_line(channels, space, 2).view(), "from capitals");
+  ASSERT_EQ(open_input(3, "/SRV/BBS/DUP/x.BBS"), 0);
+  EXPECT_EQ(read_line(channels, space, 3).view(), "upper") << "first match in byte order";
+}
+
+TEST_F(ChannelListTest, TheDisplayFileIsNeverOpenedForOutput) {
+  files.add_file("HELLO.RIP", "precious\r\n");
+  files.link("HELLO.RIP", "ALIAS.RIP");
+  ASSERT_EQ(open_input(2, "hello.rip"), 0);
+  EXPECT_EQ(open_output(3, "HELLO.RIP"), 70);
+  EXPECT_EQ(open_output(3, "alias.rip"), 70);
+  EXPECT_EQ(files.content("HELLO.RIP"), "precious\r\n");
+  EXPECT_EQ(files.count("truncate"), 0U);
+}
+
+TEST_F(ChannelListTest, EndOfFile) {
+  files.add_file("EMPTY", "");
+  files.add_file("SUB", std::string("\x1a"
+                                    "trailer"));
+  files.add_file("AB", "AB");
+  ASSERT_EQ(open_input(1, "EMPTY"), 0);
+  ASSERT_EQ(open_input(2, "SUB"), 0);
+  ASSERT_EQ(open_input(3, "AB"), 0);
+  EXPECT_TRUE(channels.end_of_file(1));
+  EXPECT_TRUE(channels.end_of_file(2));
+  EXPECT_FALSE(channels.end_of_file(3));
+  EXPECT_FALSE(channels.end_of_file(3)) << "asking twice moves nothing";
+  EXPECT_EQ(read_line(channels, space, 3).view(), "AB");
+  EXPECT_TRUE(channels.end_of_file(3));
+
+  ASSERT_EQ(open_output(4, "OUT"), 0);
+  EXPECT_EQ(error_of([&] { channels.end_of_file(4); }), 54);
+  EXPECT_EQ(error_of([&] { channels.end_of_file(7); }), 52);
+}
+
+TEST_F(ChannelListTest, InputSeesWhatAnotherProcessWritesMeanwhile) {
+  files.add_file("GROWING", "one\r\n");
+  ASSERT_EQ(open_input(2, "GROWING"), 0);
+  EXPECT_EQ(read_line(channels, space, 2).view(), "one");
+  EXPECT_TRUE(channels.end_of_file(2));
+  files.mutable_content("GROWING") += "two\r\n";
+  EXPECT_FALSE(channels.end_of_file(2)) << "end of file reads the block again";
+  files.mutable_content("GROWING") = "one\r\nTWO\r\n";
+  EXPECT_EQ(read_line(channels, space, 2).view(), "TWO") << "so does every read line";
+}
+
+TEST_F(ChannelListTest, EachUseRereadsABlockOfAtMost128Bytes) {
+  files.add_file("BIG", std::string(300, 'x') + "\r\n");
+  ASSERT_EQ(open_input(2, "BIG"), 0);
+  const std::size_t at_open = files.count("read_at");
+  EXPECT_FALSE(channels.end_of_file(2));
+  EXPECT_EQ(read_line(channels, space, 2).size(), 300U);
+  // One read for end of file, one at the start of the line, then one each time the block is used
+  // up: 128, 256, and the tail with the line end.
+  EXPECT_EQ(files.count("read_at") - at_open, 1U + 3U);
+}
+
+TEST_F(ChannelListTest, CloseSetsTheLengthToWhatWasWrittenAndAppendsNothing) {
+  ASSERT_EQ(open_output(3, "OUT"), 0);
+  write_text(channels, 3, text("A"));
+  end_line(channels, 3);
+  files.mutable_content("OUT") += "stale tail";
+  channels.close(3);
+  EXPECT_EQ(files.content("OUT"), "A\r\n");
+  EXPECT_EQ(error_of([&] { channels.close(3); }), 0) << "closing twice is harmless";
+  EXPECT_EQ(error_of([&] { channels.close(99); }), 0);
+}
+
+TEST_F(ChannelListTest, CloseAllClosesTheNewestFirstAndStopsAtAFailure) {
+  files.add_file("A", "");
+  ASSERT_EQ(open_input(2, "A"), 0);
+  ASSERT_EQ(open_output(3, "B"), 0);
+  ASSERT_EQ(open_input(4, "A"), 0);
+  files.fail_next("close", EIO, 1);  // the second close fails
+  EXPECT_EQ(channels.close_all(), 72);
+  EXPECT_TRUE(channels.any_open()) << "channel 2, opened first, is still open";
+  std::vector<std::string> closed;
+  for (const auto& call : files.calls()) {
+    if (call.operation == "close" || call.operation == "truncate") {
+      closed.push_back(call.operation + " " + call.target);
+    }
+  }
+  EXPECT_EQ(closed, (std::vector<std::string>{"truncate B", "close A", "truncate B", "close B"}));
+  EXPECT_EQ(channels.close_all(), 0);
+  EXPECT_FALSE(channels.any_open());
+}
+
+TEST_F(ChannelListTest, AFailedCloseStillFreesTheChannel) {
+  ASSERT_EQ(open_output(3, "OUT"), 0);
+  files.fail_next("truncate", EIO);
+  EXPECT_EQ(error_of([&] { channels.close(3); }), 72);
+  EXPECT_FALSE(channels.any_open());
+  EXPECT_EQ(files.open_handles(), 0U) << "the handle is closed even when cutting failed";
+}
+
+}  // namespace
+}  // namespace tessarel::textfile

@@ -1,0 +1,183 @@
+#include "textfile/lines.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "process/run_time_error.h"
+#include "support/copy_model.h"
+#include "support/error_of.h"
+#include "support/virtual_file_system.h"
+
+namespace tessarel::textfile {
+namespace {
+
+using strings::StringSpace;
+using strings::StringValue;
+using ::testing::ElementsAreArray;
+using testing::error_of;
+
+class LinesTest : public ::testing::Test {
+ protected:
+  StringValue text(std::string_view bytes) { return space.store(bytes); }
+
+  // Every line that reading the file yields, asking for the end of file before each read.
+  std::vector<std::string> read_all(const std::string& content) {
+    files.add_file("IN", content);
+    channels.open_input(2, text("IN"));
+    std::vector<std::string> lines;
+    while (!channels.end_of_file(2)) lines.emplace_back(read_line(channels, space, 2).view());
+    return lines;
+  }
+
+  // The bytes written by copying the lines to a new file.
+  std::string copy(const std::string& content) {
+    const std::vector<std::string> lines = read_all(content);
+    channels.open_output(3, text("OUT"));
+    for (const std::string& line : lines) {
+      write_text(channels, 3, text(line));
+      end_line(channels, 3);
+    }
+    channels.close(3);
+    return files.content("OUT");
+  }
+
+  testing::VirtualFileSystem files;
+  StringSpace space;
+  ChannelList channels{files, strings::free_store()};
+};
+
+struct LineCase {
+  std::string name;
+  std::string bytes;
+  std::vector<std::string> lines;
+  std::string copy;
+};
+
+class LineRules : public LinesTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineRules, ReadAndCopy) {
+  const LineCase& c = GetParam();
+  EXPECT_THAT(read_all(c.bytes), ElementsAreArray(c.lines));
+  channels.close(2);
+  files = testing::VirtualFileSystem();
+  EXPECT_EQ(copy(c.bytes), c.copy);
+  EXPECT_EQ(c.copy, testing::expected_copy(c.bytes)) << "the plain model agrees";
+}
+
+const std::string kBlockEdge = std::string(127, 'x') + "\r\n" + "y\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, LineRules,
+    ::testing::Values(
+        LineCase{"CrLf", "A\r\nB\r\n", {"A", "B"}, "A\r\nB\r\n"},
+        LineCase{"LoneCr", "A\rB", {"A", "B"}, "A\r\nB\r\n"},
+        LineCase{"LoneLfStaysInLine", "A\nB\r\n", {"A\nB"}, "A\nB\r\n"},
+        LineCase{"LfThenCr", "A\n\r", {"A\n"}, "A\n\r\n"},
+        LineCase{"TwoEmptyLines", "\r\r\n", {"", ""}, "\r\n\r\n"},
+        LineCase{"OneEmptyLine", "\r\n", {""}, "\r\n"},
+        LineCase{"NoLineEnd", "AB", {"AB"}, "AB\r\n"},
+        LineCase{"EndOfDataByte",
+                 std::string("A\x1a"
+                             "B\r\n"),
+                 {"A"},
+                 "A\r\n"},
+        LineCase{"EndOfDataFirst", std::string("\x1aSAUCE00"), {}, ""},
+        LineCase{"Empty", "", {}, ""},
+        LineCase{"CrAtBlockEndLfAtNextStart", kBlockEdge, {std::string(127, 'x'), "y"}, kBlockEdge},
+        LineCase{"OpaqueBytes",
+                 std::string("\0\t\f\x1b\xff\r\n", 7),
+                 {std::string("\0\t\f\x1b\xff", 5)},
+                 std::string("\0\t\f\x1b\xff\r\n", 7)}),
+    [](const auto& test) { return test.param.name; });
+
+TEST_F(LinesTest, LinesAreLimitedTo32750Bytes) {
+  EXPECT_THAT(read_all(std::string(32750, 'a') + "\r\n"),
+              ElementsAreArray({std::string(32750, 'a')}));
+
+  files.add_file("LONG", std::string(32751, 'a') + "\r\n");
+  channels.open_input(4, text("LONG"));
+  try {
+    static_cast<void>(read_line(channels, space, 4));
+    FAIL() << "a line of 32751 bytes was read";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number(), 15);
+  }
+}
+
+TEST_F(LinesTest, ReadingPastTheDataRaises62AndConsumesNothing) {
+  files.add_file("CFG", std::string("PREFIX\r\n\x1a"
+                                    "rest"));
+  channels.open_input(1, text("CFG"));
+  EXPECT_EQ(read_line(channels, space, 1).view(), "PREFIX");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      static_cast<void>(read_line(channels, space, 1));
+      FAIL() << "read past the end of the data";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.number(), 62);
+    }
+  }
+  EXPECT_TRUE(channels.end_of_file(1));
+}
+
+TEST_F(LinesTest, WrongChannelsAreRefused) {
+  files.add_file("IN", "A\r\n");
+  channels.open_input(2, text("IN"));
+  channels.open_output(3, text("OUT"));
+  EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 3)); }), 54);
+  EXPECT_EQ(error_of([&] { write_text(channels, 2, text("x")); }), 54);
+  EXPECT_EQ(error_of([&] { end_line(channels, 2); }), 54);
+  EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 9)); }), 52);
+  EXPECT_EQ(error_of([&] { end_line(channels, 9); }), 52);
+}
+
+TEST_F(LinesTest, EveryWriteGoesThroughAtOnceAndNoLineEndIsInserted) {
+  channels.open_output(3, text("OUT"));
+  write_text(channels, 3, text(std::string(300, 'z')));
+  EXPECT_EQ(files.content("OUT"), std::string(300, 'z'));
+  write_text(channels, 3, StringValue());
+  end_line(channels, 3);
+  EXPECT_EQ(files.content("OUT"), std::string(300, 'z') + "\r\n");
+  EXPECT_EQ(files.count("write"), 2U) << "one write for the text, one for the line end";
+}
+
+TEST_F(LinesTest, ShortWritesAreDiskFullAndKeepWhatWasWritten) {
+  channels.open_output(3, text("OUT"));
+  files.set_space(5);
+  try {
+    write_text(channels, 3, text("ABCDEFGH"));
+    FAIL() << "a short write passed";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number(), 61);
+  }
+  channels.close(3);
+  EXPECT_EQ(files.content("OUT"), "ABCDE");
+}
+
+TEST_F(LinesTest, DevicesReadOneByteAtATimeAndACrAloneEndsTheLine) {
+  files.add_device("PIPE", "A\r\nB");
+  channels.open_input(2, text("PIPE"));
+  EXPECT_FALSE(channels.end_of_file(2));
+  EXPECT_EQ(read_line(channels, space, 2).view(), "A");
+  EXPECT_EQ(read_line(channels, space, 2).view(), "\nB") << "the LF after a device's CR stays";
+  EXPECT_TRUE(channels.end_of_file(2));
+  EXPECT_EQ(files.count("read_at"), 0U);
+}
+
+TEST_F(LinesTest, ShortWriteToADeviceIs57) {
+  files.add_device("TTY", "", true);
+  channels.open_output(3, text("TTY"));
+  files.fail_next("write", ENOSPC);
+  try {
+    end_line(channels, 3);
+    FAIL();
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number(), 57);
+  }
+}
+
+}  // namespace
+}  // namespace tessarel::textfile
