@@ -13,9 +13,9 @@ struct BinaryRun {
 };
 
 struct BinaryOptions {
-  std::filesystem::path directory;
-  std::vector<std::string> environment;  // added to a minimal environment
-  std::vector<std::string> wrapper;      // run through this command (e.g. setpriv ...)
+  std::filesystem::path directory{};
+  std::vector<std::string> environment{};  // added to a minimal environment
+  std::vector<std::string> wrapper{};      // run through this command (e.g. setpriv ...)
 };
 
 // Runs the tessarel binary with these arguments in a session of its own, so it has no

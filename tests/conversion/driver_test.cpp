@@ -1,0 +1,171 @@
+#include "conversion/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "conversion/rip_header.h"
+#include "support/copy_model.h"
+#include "support/program_under_test.h"
+
+namespace tessarel::conversion {
+namespace {
+
+const std::string kTitle = "The Board";
+
+std::string header(const std::string& title) {
+  std::string bytes;
+  for (const std::string_view line :
+       {kHeaderLine1, kHeaderLine2, std::string_view(), kHeaderLine4, kHeaderLine5}) {
+    bytes += line.empty() ? std::string(kHeaderLine3Head) + title + std::string(kHeaderLine3Tail)
+                          : std::string(line);
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void configure(const std::string& prefix, const std::string& title = kTitle) {
+    program.files.add_file("TESSAREL.CFG", prefix + "\r\n" + title + "\r\nignored third line\r\n");
+  }
+
+  testing::ProgramUnderTest program;
+};
+
+TEST_F(DriverTest, TheHeaderIsExactByteForByte) {
+  EXPECT_EQ(kHeaderLine1.size(), 9U);
+  EXPECT_EQ(kHeaderLine2.size(), 67U);
+  EXPECT_EQ(kHeaderLine3Head.size() + kHeaderLine3Tail.size(), 20U);
+  EXPECT_EQ(kHeaderLine4.size(), 72U);
+  EXPECT_EQ(kHeaderLine5.size(), 77U);
+  EXPECT_EQ(header("").size(), 245U + 10U);
+}
+
+TEST_F(DriverTest, ConvertsWithPrefixTitleAndEveryLine) {
+  program.files.add_directory("bbs");
+  configure("bbs/", "  A |title| <>  ");
+  const std::string display = "\x1b[1;33mHello\r\n!|not a command\rlast";
+  program.files.add_file("bbs/HELLO1.BBS", display);
+  EXPECT_EQ(program.run({"HELLO1.BBS"}), 0);
+  EXPECT_EQ(program.files.content("bbs/HELLO1.RIP"),
+            header("  A |title| <>  ") + testing::expected_copy(display));
+  EXPECT_EQ(program.files.content("bbs/HELLO1.BBS"), display);
+  EXPECT_EQ(program.files.open_handles(), 0U);
+}
+
+TEST_F(DriverTest, AnEmptyDisplayFileGivesTheHeaderAlone) {
+  configure("");
+  program.files.add_file("EMPTY.BBS", "");
+  EXPECT_EQ(program.run({"EMPTY.BBS"}), 0);
+  EXPECT_EQ(program.files.content("EMPTY.RIP"), header(kTitle));
+}
+
+struct NameCase {
+  std::vector<std::string> arguments;
+  std::string display;
+  std::string rip;
+};
+
+TEST_F(DriverTest, NameRules) {
+  const std::vector<NameCase> cases = {
+      {{"HELLO1.BBS"}, "HELLO1.BBS", "HELLO1.RIP"},
+      {{"HELLO1"}, "HELLO1", "HELLO1.RIP"},
+      {{"A.B.C"}, "A.B.C", "A.RIP"},
+      {{".BBS"}, ".BBS", ".RIP"},
+      {{"gen/hello2.bbs"}, "gen/hello2.bbs", "gen/HELLO2.RIP"},
+      {{"sub.dir/X.BBS"}, "sub.dir/X.BBS", "SUB.RIP"},
+      {{"hello3.bbs"}, "hello3.bbs", "HELLO3.RIP"},
+      {{"TRAIL.BBS "}, "TRAIL.BBS ", "TRAIL.RIP"},
+      {{"  ", "LEAD.BBS"}, "LEAD.BBS", "LEAD.RIP"},
+      {{"\tTAB.BBS"}, "\tTAB.BBS", "\tTAB.RIP"},
+      {{"TWO.BBS", "WORDS.BBS"}, "TWO.BBS WORDS.BBS", "TWO.RIP"},
+  };
+  program.files.add_directory("gen");
+  program.files.add_directory("sub.dir");
+  configure("");
+  for (const NameCase& c : cases) {
+    program.files.add_file(c.display, "line\r\n");
+    EXPECT_EQ(program.run(c.arguments), 0) << c.display;
+    EXPECT_EQ(program.files.content(c.rip), header(kTitle) + "line\r\n") << c.display;
+  }
+}
+
+TEST_F(DriverTest, APrefixIsJoinedWithoutASeparator) {
+  program.files.add_directory("/bbs");
+  configure("/bbs");
+  program.files.add_file("/bbsHELLO1.BBS", "x\r\n");
+  EXPECT_EQ(program.run({"HELLO1.BBS"}), 0);
+  // The prefix's last part is part of the new file's name, which is created in capitals.
+  EXPECT_TRUE(program.files.exists("/BBSHELLO1.RIP"));
+}
+
+TEST_F(DriverTest, ABlankCommandTailShowsTheUsageWithoutTouchingFiles) {
+  for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"   "}}) {
+    EXPECT_EQ(program.run(arguments), 2);
+  }
+  EXPECT_TRUE(program.files.calls().empty());
+}
+
+struct FailureCase {
+  std::string name;
+  std::string config;
+  std::vector<std::string> arguments;
+  int status;
+};
+
+class DriverFailures : public DriverTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DriverFailures, EndTheRunWithTheErrorNumberAndCloseEverything) {
+  const FailureCase& c = GetParam();
+  if (c.config != "none") program.files.add_file("TESSAREL.CFG", c.config);
+  program.files.add_file("HELLO.BBS", "hi\r\n");
+  program.files.add_file("LOCKED.BBS", "hi\r\n");
+  program.files.add_file("LOCKED.RIP", "old");
+  program.files.set_read_only("LOCKED.RIP");
+  program.files.add_file("SELF.RIP", "precious\r\n");
+  EXPECT_EQ(program.run(c.arguments), c.status);
+  EXPECT_EQ(program.files.content("SELF.RIP"), "precious\r\n");
+  EXPECT_EQ(program.files.open_handles(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DriverFailures,
+    ::testing::Values(
+        FailureCase{"NoConfiguration", "none", {"HELLO.BBS"}, 53},
+        FailureCase{"EmptyConfiguration", "", {"HELLO.BBS"}, 62},
+        FailureCase{"ConfigurationStartsWithEndOfData", "\x1a\r\n", {"X"}, 62},
+        FailureCase{"OneLineConfiguration", "\r\n", {"HELLO.BBS"}, 62},
+        FailureCase{"MissingDisplayFile", "\r\nT\r\n", {"NOPE.BBS"}, 53},
+        FailureCase{"Wildcard", "\r\nT\r\n", {"*.BBS"}, 64},
+        FailureCase{"DeviceName", "\r\nT\r\n", {"COM1:"}, 54},
+        FailureCase{"MissingDirectory", "nodir/\r\nT\r\n", {"HELLO.BBS"}, 76},
+        FailureCase{"ReadOnlyRipFile", "\r\nT\r\n", {"LOCKED.BBS"}, 75},
+        FailureCase{"RipFileIsTheDisplayFile", "\r\nT\r\n", {"SELF.RIP"}, 70},
+        FailureCase{"TitleTooLong", "\r\n" + std::string(32740, 't') + "\r\n", {"HELLO.BBS"}, 15}),
+    [](const auto& test) { return test.param.name; });
+
+TEST_F(DriverTest, TheRipFileKeepsWhatWasWrittenBeforeAFailure) {
+  configure("");
+  program.files.add_file("LONG.BBS", "first\r\n" + std::string(32751, 'x') + "\r\nlast\r\n");
+  EXPECT_EQ(program.run({"LONG.BBS"}), 15);
+  EXPECT_EQ(program.files.content("LONG.RIP"), header(kTitle) + "first\r\n");
+}
+
+TEST_F(DriverTest, AFullDiskKeepsEveryByteThePlatformTook) {
+  configure("");
+  program.files.add_file("HELLO.BBS", "0123456789\r\n");
+  program.files.before_call = [&](const auto& call) {
+    if (call.operation == "truncate" && program.files.exists("HELLO.RIP")) {
+      program.files.set_space(header(kTitle).size() + 4);
+      program.files.before_call = nullptr;
+    }
+  };
+  EXPECT_EQ(program.run({"HELLO.BBS"}), 61);
+  EXPECT_EQ(program.files.content("HELLO.RIP"), header(kTitle) + "0123");
+}
+
+}  // namespace
+}  // namespace tessarel::conversion

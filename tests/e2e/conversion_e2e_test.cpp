@@ -1,0 +1,167 @@
+// The real binary, run on real files in temporary directories.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace tessarel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BinaryOptions;
+using testing::read_file;
+using testing::run_tessarel;
+using testing::TempDir;
+
+const fs::path kArt = fs::path(TESSAREL_FIXTURES) / "art";
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return text;
+}
+
+TEST(ConversionEndToEnd, RealArtFilesBecomeTheExpectedRipFiles) {
+  int converted = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kArt)) {
+    if (entry.path().extension() != ".ans") continue;
+    const TempDir dir;
+    const std::string name = entry.path().filename().string();
+    fs::copy_file(entry.path(), dir.path() / name);
+    fs::copy_file(kArt / "TESSAREL.CFG", dir.path() / "TESSAREL.CFG");
+
+    const auto run = run_tessarel({name}, {.directory = dir.path()});
+
+    EXPECT_EQ(run.exit_status, 0) << name;
+    EXPECT_EQ(run.standard_output, "") << name;
+    EXPECT_EQ(run.standard_error, "") << name;
+    const std::string rip = upper(entry.path().stem().string()) + ".RIP";
+    ASSERT_TRUE(dir.exists(rip)) << rip;
+    EXPECT_EQ(dir.read(rip), read_file(fs::path(entry.path()).replace_extension(".RIP"))) << name;
+    EXPECT_EQ(dir.read(name), read_file(entry.path())) << "the display file is untouched";
+    ++converted;
+  }
+  EXPECT_GE(converted, 5) << "the art fixtures are missing";
+}
+
+struct FailureCase {
+  std::string name;
+  std::string config;  // "none" for no TESSAREL.CFG
+  std::vector<std::string> arguments;
+  std::string report;
+  std::vector<std::string> absent;  // files that must not have been created
+};
+
+class ConversionFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ConversionFailures, ReportTheErrorAndItsLocation) {
+  const FailureCase& c = GetParam();
+  const TempDir dir;
+  if (c.config != "none") dir.write("TESSAREL.CFG", c.config);
+  dir.write("HELLO1.BBS", "Hello\r\n");
+  dir.write("SELF.RIP", "keep me\r\n");
+
+  const auto run = run_tessarel(c.arguments, {.directory = dir.path()});
+
+  EXPECT_EQ(run.standard_error, c.report + "\n");
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(run.exit_status, std::stoi(c.report.substr(6)));
+  for (const std::string& file : c.absent) EXPECT_FALSE(dir.exists(file)) << file;
+  EXPECT_EQ(dir.read("HELLO1.BBS"), "Hello\r\n");
+  EXPECT_EQ(dir.read("SELF.RIP"), "keep me\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConversionFailures,
+    ::testing::Values(
+        FailureCase{
+            "NoConfiguration", "none", {"HELLO1.BBS"}, "Error 53 at pgm-ctr: 257", {"HELLO1.RIP"}},
+        FailureCase{
+            "EmptyConfiguration", "", {"HELLO1.BBS"}, "Error 62 at pgm-ctr: 267", {"HELLO1.RIP"}},
+        FailureCase{"OneLineConfiguration",
+                    "\r\n",
+                    {"HELLO1.BBS"},
+                    "Error 62 at pgm-ctr: 284",
+                    {"HELLO1.RIP"}},
+        FailureCase{"MissingDisplayFile",
+                    "\r\nT\r\n",
+                    {"NOPE.BBS"},
+                    "Error 53 at pgm-ctr: 330",
+                    {"NOPE.RIP"}},
+        FailureCase{
+            "Wildcard", "\r\nT\r\n", {"HELLO?.BBS"}, "Error 64 at pgm-ctr: 330", {"HELLO?.RIP"}},
+        FailureCase{
+            "MissingDirectory", "nodir/\r\nT\r\n", {"HELLO1.BBS"}, "Error 76 at pgm-ctr: 330", {}},
+        FailureCase{
+            "RipFileIsTheDisplayFile", "\r\nT\r\n", {"self.rip"}, "Error 70 at pgm-ctr: 414", {}},
+        FailureCase{"DirectoryAsDisplayFile", "\r\nT\r\n", {"."}, "Error 75 at pgm-ctr: 330", {}},
+        FailureCase{"TitleTooLong",
+                    "\r\n" + std::string(32740, 't') + "\r\n",
+                    {"HELLO1.BBS"},
+                    "Error 15 at pgm-ctr: 481",
+                    {}},
+        FailureCase{"DeviceName", "\r\nT\r\n", {"nUlL:x"}, "Error 54 at pgm-ctr: 330", {}}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(ConversionEndToEnd, ALineTooLongKeepsTheLinesBeforeIt) {
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "\r\nT\r\n");
+  dir.write("LONG.BBS", "before\r\n" + std::string(32751, 'x') + "\r\nafter\r\n");
+  const auto run = run_tessarel({"LONG.BBS"}, {.directory = dir.path()});
+  EXPECT_EQ(run.standard_error, "Error 15 at pgm-ctr: 566\n");
+  EXPECT_EQ(run.exit_status, 15);
+  const std::string rip = dir.read("LONG.RIP");
+  EXPECT_TRUE(rip.ends_with("|#|#|#\r\nbefore\r\n")) << rip.substr(rip.size() - 40);
+}
+
+TEST(ConversionEndToEnd, LetterCaseFollowsWhatExists) {
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", (dir.path() / "Text").string() + "/\r\nT\r\n");
+  dir.write("Text/hello1.bbs", "lower\r\n");
+  dir.write("Text/old.rip", "stale");
+  dir.write("Text/OLD.BBS", "capitals\r\n");
+
+  EXPECT_EQ(run_tessarel({"hello1.bbs"}, {.directory = dir.path()}).exit_status, 0);
+  EXPECT_TRUE(dir.read("Text/HELLO1.RIP").ends_with("lower\r\n"));
+  EXPECT_EQ(run_tessarel({"old.bbs"}, {.directory = dir.path()}).exit_status, 0);
+  EXPECT_TRUE(dir.read("Text/old.rip").ends_with("capitals\r\n")) << "rewritten in place";
+  EXPECT_FALSE(dir.exists("Text/OLD.RIP"));
+}
+
+TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "\r\nT\r\n");
+  dir.write("HELLO1.BBS", "Hello\r\n");
+  dir.write("HELLO1.RIP", "read only");
+  fs::permissions(dir.path() / "HELLO1.RIP",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  BinaryOptions options{.directory = dir.path()};
+  if (geteuid() == 0) {
+    // Root ignores permission bits: run as an ordinary user, as a sysop would.
+    fs::permissions(dir.path(), fs::perms::all);
+    options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
+  const auto run = run_tessarel({"HELLO1.BBS"}, options);
+  EXPECT_EQ(run.standard_error, "Error 75 at pgm-ctr: 414\n");
+  EXPECT_EQ(run.exit_status, 75);
+  EXPECT_EQ(dir.read("HELLO1.RIP"), "read only");
+}
+
+TEST(ConversionEndToEnd, NothingIsWrittenOnStandardOutputForUsage) {
+  const TempDir dir;
+  const auto run = run_tessarel({}, {.directory = dir.path()});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(run.standard_error,
+            "YOU NEED TO SPECIFY A FILENAME TO CONVERT ON THE COMMAND LINE!\n"
+            "FOR EXAMPLE...TESSAREL HELLO1.BBS\n");
+  EXPECT_TRUE(fs::is_empty(dir.path())) << "no file is created";
+}
+
+}  // namespace
+}  // namespace tessarel
