@@ -1,6 +1,6 @@
 #include "strings/string_space.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "process/run_time_error.h"
 
@@ -26,7 +26,7 @@ void StringSpace::release(char* bytes, std::size_t length) noexcept {
 
 StringValue StringSpace::store(std::string_view bytes) {
   StringValue value = reserve(bytes.size());
-  if (!bytes.empty()) std::memcpy(value.bytes_, bytes.data(), bytes.size());
+  std::copy(bytes.begin(), bytes.end(), value.bytes_);
   return value;
 }
 
@@ -34,11 +34,7 @@ StringValue StringSpace::concatenate(const StringValue& left, const StringValue&
   const std::string_view a = left.view();
   const std::string_view b = right.view();
   StringValue value = reserve(a.size() + b.size());
-  if (!value.empty()) {
-    char* out = value.bytes_;
-    if (!a.empty()) std::memcpy(out, a.data(), a.size());
-    if (!b.empty()) std::memcpy(out + a.size(), b.data(), b.size());
-  }
+  std::copy(b.begin(), b.end(), std::copy(a.begin(), a.end(), value.bytes_));
   return value;
 }
 

@@ -31,8 +31,7 @@ strings::StringValue read_line(ChannelList& channels, strings::StringSpace& spac
   if (channel.mode() != ChannelMode::input) throw RunTimeError(errors::kBadFileMode);
 
   // The line is gathered here and stored once it is complete, so a line costs one new value.
-  thread_local std::string line;
-  line.clear();
+  std::string line;
   bool reread = true;  // a shared file is read afresh at the start of every line
   for (;;) {
     const std::optional<char> byte = channel.peek(reread);
