@@ -130,7 +130,25 @@ void VtRenderer::select(Attribute attribute, std::string& out) {
 
 void VtRenderer::move(Position position, std::string& out) {
   if (cursor_ == position) return;
-  out += cursor_position(position.row, position.column);
+  const std::string jump = cursor_position(position.row, position.column);
+  // A short gap on the same row is cheaper to write again than to jump over, when the terminal
+  // already shows those cells in the colours it now draws with.
+  if (cursor_ && cursor_->row == position.row && cursor_->column < position.column &&
+      static_cast<std::size_t>(position.column - cursor_->column) < jump.size()) {
+    std::string gap;
+    bool rewritable = true;
+    for (int column = cursor_->column; column < position.column && rewritable; ++column) {
+      const Shown& cell = shown(position.row, column);
+      rewritable = cell.known && rendition_ == cell.cell.attribute;
+      if (rewritable) append_glyph(gap, cell.cell.character, utf8_);
+    }
+    if (rewritable) {
+      out += gap;
+      cursor_ = position;
+      return;
+    }
+  }
+  out += jump;
   cursor_ = position;
 }
 

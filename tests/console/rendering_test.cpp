@@ -180,6 +180,20 @@ TEST_F(Rendering, OnlyChangedCellsAreSent) {
   expect_terminal_shows_screen();
 }
 
+TEST_F(Rendering, ALineGoesOutAsOneRunOfText) {
+  console_.clear_screen();
+  console_.set_colour(14, 0);
+  pass_on();
+  const std::string line = "YOU NEED TO SPECIFY A FILENAME TO CONVERT ON THE COMMAND LINE!";
+  console_.print_text(line);
+  const std::string output = pass_on();
+  const auto at = output.find(line);
+  ASSERT_NE(at, std::string::npos) << output;
+  EXPECT_EQ(output.substr(0, at), "\x1b[1;1H\x1b[0;93;40m");  // home, where the clear left it
+  EXPECT_EQ(output.size(), at + line.size());
+  expect_terminal_shows_screen();
+}
+
 TEST_F(Rendering, ScrollingScrollsTheTerminalInsteadOfRedrawing) {
   console_.clear_screen();
   for (int row = 1; row <= 25; ++row) {
