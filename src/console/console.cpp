@@ -9,7 +9,9 @@ constexpr platform::TerminalSize kDefaultSize{25, 80};
 
 platform::TerminalSize screen_size(platform::Terminal& terminal) {
   const std::optional<platform::TerminalSize> size = terminal.size();
-  if (!size || size->rows < 1 || size->columns < 1) return kDefaultSize;
+  if (!size || size->rows < 1 || size->columns < 1) {
+    return kDefaultSize;
+  }
   return *size;
 }
 
@@ -26,17 +28,23 @@ Console::Console(platform::Terminal& terminal, platform::Clock& clock, platform:
       vt_(screen_.rows(), screen_.columns(), terminal.utf8()),
       plain_(terminal.utf8()) {
   screen_.set_listener(this);
-  if (interactive_) terminal_.write(VtRenderer::start());
+  if (interactive_) {
+    terminal_.write(VtRenderer::start());
+  }
 }
 
 Console::~Console() {
-  if (!finished_) restore();
+  if (!finished_) {
+    restore();
+  }
 }
 
 void Console::restore() noexcept {
   try {
     speaker_.silence();
-    if (interactive_) terminal_.write(VtRenderer::finish(screen_));
+    if (interactive_) {
+      terminal_.write(VtRenderer::finish(screen_));
+    }
   } catch (...) {  // NOLINT(bugprone-empty-catch): nothing more can be given back
   }
 }
@@ -56,7 +64,9 @@ void Console::run(Operation&& operation) {
 void Console::show() {
   if (interactive_) {
     const std::string output = vt_.render(screen_);
-    if (!output.empty()) terminal_.write(output);
+    if (!output.empty()) {
+      terminal_.write(output);
+    }
   } else if (!plain_lines_.empty()) {
     terminal_.write(plain_lines_);
     plain_lines_.clear();
@@ -66,7 +76,9 @@ void Console::show() {
 void Console::bell() { tones_.queue_beep_tone(); }
 
 void Console::leaving_written_row(int row) {
-  if (!interactive_) plain_lines_ += plain_.line(screen_, row);
+  if (!interactive_) {
+    plain_lines_ += plain_.line(screen_, row);
+  }
 }
 
 void Console::clear_screen() {
@@ -83,7 +95,9 @@ void Console::set_colour(std::optional<int> foreground, std::optional<int> backg
 }
 
 void Console::print_text(std::string_view bytes) {
-  if (break_check_) break_check_();
+  if (break_check_) {
+    break_check_();
+  }
   run([&] { screen_.print(bytes); });
 }
 
@@ -103,7 +117,9 @@ void Console::write_report_text(std::string_view bytes) {
 }
 
 void Console::finish() {
-  if (finished_) return;
+  if (finished_) {
+    return;
+  }
   tones_.drain();
   show();
   if (interactive_) {

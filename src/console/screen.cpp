@@ -48,15 +48,21 @@ const Cell& Screen::cell(int row, int column) const { return cells_[index(row, c
 void Screen::set_colour(std::optional<int> foreground, std::optional<int> background,
                         std::optional<int> border) {
   if (foreground) {
-    if (!in_range(*foreground, 0, 31)) throw RunTimeError(errors::kIllegalFunctionCall);
+    if (!in_range(*foreground, 0, 31)) {
+      throw RunTimeError(errors::kIllegalFunctionCall);
+    }
     attribute_ = with_foreground(attribute_, *foreground);
   }
   if (background) {
-    if (!in_range(*background, 0, 15)) throw RunTimeError(errors::kIllegalFunctionCall);
+    if (!in_range(*background, 0, 15)) {
+      throw RunTimeError(errors::kIllegalFunctionCall);
+    }
     attribute_ = with_background(attribute_, *background);
   }
   if (border) {
-    if (!in_range(*border, 0, 15)) throw RunTimeError(errors::kIllegalFunctionCall);
+    if (!in_range(*border, 0, 15)) {
+      throw RunTimeError(errors::kIllegalFunctionCall);
+    }
     border_ = *border;
   }
 }
@@ -76,19 +82,27 @@ void Screen::print(std::string_view bytes) {
   // A pending wrap means the next character goes to column 1 of a fresh bottom row, exactly as a
   // filled row on any other line leaves the cursor at column 1 of the row below.
   const long column = wrap_pending_ ? 1 : cursor_column_;
-  if (column + length - 1 > columns_ && length <= columns_) end_print_line();
+  if (column + length - 1 > columns_ && length <= columns_) {
+    end_print_line();
+  }
   write(bytes);
 }
 
 void Screen::write(std::string_view bytes) {
-  if (bytes.empty()) return;  // a pending wrap stays pending
-  if (wrap_pending_) scroll();
+  if (bytes.empty()) {
+    return;  // a pending wrap stays pending
+  }
+  if (wrap_pending_) {
+    scroll();
+  }
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(bytes[i]);
     const bool last = i + 1 == bytes.size();
     switch (byte) {
       case kBell:
-        if (listener_ != nullptr) listener_->bell();
+        if (listener_ != nullptr) {
+          listener_->bell();
+        }
         break;
       case kTab:
         tab(last);
@@ -118,10 +132,14 @@ void Screen::write(std::string_view bytes) {
         }
         break;
       case kCursorUp:
-        if (cursor_row_ > 1) move_to(cursor_row_ - 1, cursor_column_);
+        if (cursor_row_ > 1) {
+          move_to(cursor_row_ - 1, cursor_column_);
+        }
         break;
       case kCursorDown:
-        if (cursor_row_ < rows_) move_to(cursor_row_ + 1, cursor_column_);
+        if (cursor_row_ < rows_) {
+          move_to(cursor_row_ + 1, cursor_column_);
+        }
         break;
       default:
         put_character(byte, last);
@@ -131,7 +149,9 @@ void Screen::write(std::string_view bytes) {
 }
 
 void Screen::end_print_line() {
-  if (wrap_pending_) scroll();
+  if (wrap_pending_) {
+    scroll();
+  }
   next_row();
 }
 
@@ -161,11 +181,15 @@ void Screen::tab(bool last_of_text) {
       kTabWidth - (((cursor_column_ - kFirstTabStop) % kTabWidth + kTabWidth) % kTabWidth);
   const int stop = cursor_column_ + blanks;
   if (stop <= columns_) {
-    for (int i = 0; i < blanks; ++i) put_character(kBlank, last_of_text);
+    for (int i = 0; i < blanks; ++i) {
+      put_character(kBlank, last_of_text);
+    }
     return;
   }
   // The stop lies past the edge: blank to the edge, then the next row.
-  while (cursor_column_ < columns_) put_character(kBlank, last_of_text);
+  while (cursor_column_ < columns_) {
+    put_character(kBlank, last_of_text);
+  }
   store(kBlank);
   next_row();
 }
@@ -192,15 +216,21 @@ void Screen::scroll() {
 }
 
 void Screen::move_to(int row, int column) {
-  if (row != cursor_row_) leave_row();
+  if (row != cursor_row_) {
+    leave_row();
+  }
   cursor_row_ = row;
   cursor_column_ = column;
 }
 
 void Screen::leave_row() {
-  if (!cursor_row_written_) return;
+  if (!cursor_row_written_) {
+    return;
+  }
   cursor_row_written_ = false;
-  if (listener_ != nullptr) listener_->leaving_written_row(cursor_row_);
+  if (listener_ != nullptr) {
+    listener_->leaving_written_row(cursor_row_);
+  }
 }
 
 Screen::Changes Screen::take_changes() noexcept { return std::exchange(changes_, Changes{}); }

@@ -17,7 +17,9 @@ constexpr std::int64_t kTickNanosNumerator = kTimerCountsPerPlayerTick * kNanose
 constexpr std::int64_t kTickNanosDenominator = kTimerClockHz;
 
 std::int64_t ticks_in(std::int64_t nanoseconds) {
-  if (nanoseconds < 0) return -1;
+  if (nanoseconds < 0) {
+    return -1;
+  }
   const std::int64_t whole = nanoseconds / kTickNanosNumerator;
   const std::int64_t part = nanoseconds % kTickNanosNumerator;
   return whole * kTickNanosDenominator + part * kTickNanosDenominator / kTickNanosNumerator;
@@ -43,7 +45,9 @@ TonePlayer::TonePlayer(platform::Clock& clock, platform::Speaker& speaker, strin
     : clock_(clock), speaker_(speaker), memory_(memory), epoch_(clock.now()) {}
 
 TonePlayer::~TonePlayer() {
-  if (sounding_) speaker_.silence();
+  if (sounding_) {
+    speaker_.silence();
+  }
   if (queue_ != nullptr) {
     std::destroy_n(queue_, kToneQueueCapacity);
     memory_.release(queue_, kToneQueueBytes);
@@ -66,7 +70,9 @@ void TonePlayer::beep() {
 void TonePlayer::queue_beep_tone() {
   if (queue_ == nullptr) {
     void* block = memory_.allocate(kToneQueueBytes);
-    if (block == nullptr) throw RunTimeError(errors::kOutOfMemory);
+    if (block == nullptr) {
+      throw RunTimeError(errors::kOutOfMemory);
+    }
     queue_ = static_cast<Tone*>(block);
     std::uninitialized_value_construct_n(queue_, kToneQueueCapacity);
   }
@@ -79,25 +85,33 @@ void TonePlayer::queue_beep_tone() {
     phase_ = Phase::kIdle;
     stop_at_ = start + 2 * kPlayerTicksPerSystemTick;
   }
-  while (count_ == kToneQueueCapacity) wait_until_tick(next_event());
+  while (count_ == kToneQueueCapacity) {
+    wait_until_tick(next_event());
+  }
   push(Tone{kBeepDivisor, kBeepDurationTicks, 0, 0});
   // Nothing runs the player between our calls, so an idle player is waited for until it has
   // taken the tone (one player tick at most): the tone then sounds on time and for its length.
-  if (phase_ == Phase::kIdle) wait_until_tick(take_at_);
+  if (phase_ == Phase::kIdle) {
+    wait_until_tick(take_at_);
+  }
 }
 
 void TonePlayer::push(Tone tone) {
   queue_[(head_ + count_) % kToneQueueCapacity] = tone;
   ++count_;
   // An idle player sees the tone at its next tick.
-  if (count_ == 1 && phase_ == Phase::kIdle) take_at_ = now_tick() + 1;
+  if (count_ == 1 && phase_ == Phase::kIdle) {
+    take_at_ = now_tick() + 1;
+  }
 }
 
 void TonePlayer::update() { advance(now_tick()); }
 
 void TonePlayer::drain() {
   update();
-  while (running_ && (phase_ != Phase::kIdle || count_ > 0)) wait_until_tick(next_event());
+  while (running_ && (phase_ != Phase::kIdle || count_ > 0)) {
+    wait_until_tick(next_event());
+  }
   speaker_.silence();
   sounding_ = false;
 }
@@ -107,15 +121,21 @@ void TonePlayer::advance(std::int64_t now) {
     switch (phase_) {
       case Phase::kIdle:
         if (count_ > 0) {
-          if (now < take_at_) return;
+          if (now < take_at_) {
+            return;
+          }
           take(take_at_);
         } else {
-          if (now >= stop_at_) running_ = false;
+          if (now >= stop_at_) {
+            running_ = false;
+          }
           return;
         }
         break;
       case Phase::kSounding:
-        if (now < sound_end_) return;
+        if (now < sound_end_) {
+          return;
+        }
         if (rest_end_ > sound_end_) {
           speaker_.silence();
           sounding_ = false;
@@ -125,7 +145,9 @@ void TonePlayer::advance(std::int64_t now) {
         }
         break;
       case Phase::kResting:
-        if (now < rest_end_) return;
+        if (now < rest_end_) {
+          return;
+        }
         tone_done(rest_end_);
         break;
     }
@@ -148,7 +170,9 @@ void TonePlayer::tone_done(std::int64_t tick) {
     take(tick);  // the next tone follows without a gap
     return;
   }
-  if (sounding_) speaker_.silence();
+  if (sounding_) {
+    speaker_.silence();
+  }
   sounding_ = false;
   phase_ = Phase::kIdle;
   // Out of tones: the player runs on until the second system tick from here.
@@ -171,7 +195,9 @@ void TonePlayer::wait_until_tick(std::int64_t tick) {
   for (;;) {
     const std::int64_t now = now_tick();
     advance(now);
-    if (now >= tick) return;
+    if (now >= tick) {
+      return;
+    }
     const std::int64_t until = running_ ? std::min(next_event(), tick) : tick;
     clock_.sleep_until(time_of_tick(std::max(until, now + 1)));
   }

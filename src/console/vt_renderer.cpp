@@ -35,7 +35,9 @@ std::string select_graphic_rendition(Attribute attribute) {
       foreground < 8 ? 30 + kAnsiColour[foreground] : 90 + kAnsiColour[foreground - 8];
   const int background_code = 40 + kAnsiColour[background_of(attribute)];
   std::string parameters = "0;";
-  if (blinks(attribute)) parameters += "5;";
+  if (blinks(attribute)) {
+    parameters += "5;";
+  }
   parameters += std::to_string(foreground_code) + ';' + std::to_string(background_code);
   return control_sequence(parameters, 'm');
 }
@@ -68,12 +70,18 @@ std::string VtRenderer::render(Screen& screen) {
     scroll(changes.scrolls, screen.attribute(), out);
   }
   for (int row = 1; row <= rows_; ++row) {
-    if (!screen.row_dirty(row)) continue;
+    if (!screen.row_dirty(row)) {
+      continue;
+    }
     for (int column = 1; column <= columns_; ++column) {
-      if (!screen.dirty(row, column)) continue;
+      if (!screen.dirty(row, column)) {
+        continue;
+      }
       const Cell& cell = screen.cell(row, column);
       Shown& on_terminal = shown(row, column);
-      if (on_terminal.known && on_terminal.cell == cell) continue;
+      if (on_terminal.known && on_terminal.cell == cell) {
+        continue;
+      }
       move({row, column}, out);
       select(cell.attribute, out);
       append_glyph(out, cell.character, utf8_);
@@ -94,7 +102,9 @@ void VtRenderer::erase_all(const Screen& screen, std::string& out) {
   for (int row = 1; row <= rows_; ++row) {
     for (int column = 1; column <= columns_; ++column) {
       const Cell& cell = screen.cell(row, column);
-      if (cell.character == ' ') ++blanks[cell.attribute];
+      if (cell.character == ' ') {
+        ++blanks[cell.attribute];
+      }
     }
   }
   Attribute erase_in = screen.attribute();
@@ -107,7 +117,9 @@ void VtRenderer::erase_all(const Screen& screen, std::string& out) {
   }
   select(erase_in, out);
   out += control_sequence("2", 'J');
-  for (Shown& cell : shown_) cell = Shown{Cell{' ', erase_in}, true};
+  for (Shown& cell : shown_) {
+    cell = Shown{Cell{' ', erase_in}, true};
+  }
 }
 
 void VtRenderer::scroll(int times, Attribute blank, std::string& out) {
@@ -123,13 +135,17 @@ void VtRenderer::scroll(int times, Attribute blank, std::string& out) {
 }
 
 void VtRenderer::select(Attribute attribute, std::string& out) {
-  if (rendition_ == attribute) return;
+  if (rendition_ == attribute) {
+    return;
+  }
   out += select_graphic_rendition(attribute);
   rendition_ = attribute;
 }
 
 void VtRenderer::move(Position position, std::string& out) {
-  if (cursor_ == position) return;
+  if (cursor_ == position) {
+    return;
+  }
   const std::string jump = cursor_position(position.row, position.column);
   // A short gap on the same row is cheaper to write again than to jump over, when the terminal
   // already shows those cells in the colours it now draws with.
@@ -140,7 +156,9 @@ void VtRenderer::move(Position position, std::string& out) {
     for (int column = cursor_->column; column < position.column && rewritable; ++column) {
       const Shown& cell = shown(position.row, column);
       rewritable = cell.known && rendition_ == cell.cell.attribute;
-      if (rewritable) append_glyph(gap, cell.cell.character, utf8_);
+      if (rewritable) {
+        append_glyph(gap, cell.cell.character, utf8_);
+      }
     }
     if (rewritable) {
       out += gap;

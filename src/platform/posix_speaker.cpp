@@ -33,7 +33,9 @@ void PosixSpeaker::sound(double frequency_hz) {
 }
 
 void PosixSpeaker::silence() {
-  if (tone_ioctl_) ::ioctl(terminal_.descriptor(), KIOCSOUND, 0);
+  if (tone_ioctl_) {
+    ::ioctl(terminal_.descriptor(), KIOCSOUND, 0);
+  }
 }
 
 }  // namespace tessarel::platform

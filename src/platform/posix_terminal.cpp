@@ -29,11 +29,15 @@ PosixTerminal::PosixTerminal(const std::string& device)
     : fd_(::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)),
       owned_(fd_ >= 0),
       utf8_(locale_is_utf8()) {
-  if (!owned_) fd_ = STDERR_FILENO;
+  if (!owned_) {
+    fd_ = STDERR_FILENO;
+  }
 }
 
 PosixTerminal::~PosixTerminal() {
-  if (owned_) ::close(fd_);
+  if (owned_) {
+    ::close(fd_);
+  }
 }
 
 std::optional<TerminalSize> PosixTerminal::size() {
@@ -48,7 +52,9 @@ void PosixTerminal::write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        continue;
+      }
       return;  // Nothing more can be shown; the run goes on without the screen.
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -56,7 +62,9 @@ void PosixTerminal::write(std::string_view bytes) {
 }
 
 void PosixTerminal::discard_pending_input() {
-  if (owned_) ::tcflush(fd_, TCIFLUSH);
+  if (owned_) {
+    ::tcflush(fd_, TCIFLUSH);
+  }
 }
 
 }  // namespace tessarel::platform

@@ -147,7 +147,9 @@ TEST_F(ConsoleTest, BreakCheckComesFirstInPrintTextOnly) {
   bool stop = false;
   console.set_break_check([&] {
     ++checks;
-    if (stop) throw std::runtime_error("break");
+    if (stop) {
+      throw std::runtime_error("break");
+    }
   });
   console.clear_screen();
   console.print_text("ONE");

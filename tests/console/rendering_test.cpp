@@ -25,7 +25,9 @@ constexpr int kBackgroundSgr[8] = {40, 44, 42, 46, 41, 45, 43, 47};
 
 std::string expected_rendition(Attribute attribute) {
   std::string parameters = "0;";
-  if (blinks(attribute)) parameters += "5;";
+  if (blinks(attribute)) {
+    parameters += "5;";
+  }
   return parameters + std::to_string(kForegroundSgr[foreground_of(attribute)]) + ";" +
          std::to_string(kBackgroundSgr[background_of(attribute)]);
 }
@@ -198,7 +200,9 @@ TEST_F(Rendering, ScrollingScrollsTheTerminalInsteadOfRedrawing) {
   console_.clear_screen();
   for (int row = 1; row <= 25; ++row) {
     console_.print_text("LINE " + std::to_string(row));
-    if (row < 25) console_.end_print_line();
+    if (row < 25) {
+      console_.end_print_line();
+    }
   }
   pass_on();
   console_.end_print_line();
@@ -238,7 +242,9 @@ TEST_F(Rendering, CellsNeverWrittenKeepWhatTheTerminalShowed) {
   EXPECT_EQ(vt_.row_glyphs(1).substr(0, 4), U"HIxx");
   EXPECT_EQ(vt_.at(2, 1).glyph, U'x');
   console_.end_print_line();
-  for (int row = 2; row <= 25; ++row) console_.end_print_line();
+  for (int row = 2; row <= 25; ++row) {
+    console_.end_print_line();
+  }
   pass_on();
   // One scroll carried the terminal's old rows up with the screen's.
   EXPECT_EQ(vt_.scrolls, 1);
@@ -297,7 +303,9 @@ TEST_F(NarrowRendering, TheTerminalShowsTheScreenAfterEveryCall) {
         std::string text;
         for (int i = static_cast<int>(random() % 8); i > 0; --i) {
           text += pieces[random() % std::size(pieces)];
-          if (random() % 40 == 0) text += "\x0c";
+          if (random() % 40 == 0) {
+            text += "\x0c";
+          }
         }
         console_.print_text(text);
       }

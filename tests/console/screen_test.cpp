@@ -34,7 +34,9 @@ void go_to(Screen& screen, int row, int column) {
 // A text whose every byte tells where it came from: 'A', 'B', ... 'Z', 'A', ...
 std::string letters(int length) {
   std::string text;
-  for (int i = 0; i < length; ++i) text += static_cast<char>('A' + i % 26);
+  for (int i = 0; i < length; ++i) {
+    text += static_cast<char>('A' + i % 26);
+  }
   return text;
 }
 

@@ -128,7 +128,9 @@ TEST_F(TonePlayerTest, QueuedTonesPlayBackToBackAndDrainWaitsForThem) {
 TEST_F(TonePlayerTest, AFullQueueWaitsForThePlayerToTakeATone) {
   TonePlayer player(clock_, speaker_, memory_);
   // One tone playing and 32 waiting.
-  for (std::size_t i = 0; i <= kToneQueueCapacity; ++i) player.queue_beep_tone();
+  for (std::size_t i = 0; i <= kToneQueueCapacity; ++i) {
+    player.queue_beep_tone();
+  }
   const auto filled = clock_.now();
   EXPECT_EQ(player.queued(), 32U);
   EXPECT_EQ(speaker_.tones().size(), 1U);

@@ -22,9 +22,13 @@ namespace {
 class PseudoTerminal {
  public:
   PseudoTerminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY)) {
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+      return;
+    }
     const char* name = ::ptsname(master_);
-    if (name != nullptr) slave_name_ = name;
+    if (name != nullptr) {
+      slave_name_ = name;
+    }
     // Keep the slave open so the master never reads end-of-file between tests' writes.
     keep_open_ = ::open(slave_name_.c_str(), O_RDWR | O_NOCTTY);
     termios settings{};
@@ -35,8 +39,12 @@ class PseudoTerminal {
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
   ~PseudoTerminal() {
-    if (keep_open_ >= 0) ::close(keep_open_);
-    if (master_ >= 0) ::close(master_);
+    if (keep_open_ >= 0) {
+      ::close(keep_open_);
+    }
+    if (master_ >= 0) {
+      ::close(master_);
+    }
   }
 
   [[nodiscard]] bool ok() const { return master_ >= 0 && keep_open_ >= 0; }
@@ -56,7 +64,9 @@ class PseudoTerminal {
     while (::poll(&ready, 1, 200) > 0) {
       char buffer[256];
       const ssize_t got = ::read(master_, buffer, sizeof buffer);
-      if (got <= 0) break;
+      if (got <= 0) {
+        break;
+      }
       out.append(buffer, static_cast<std::size_t>(got));
     }
     return out;
