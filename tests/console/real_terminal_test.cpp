@@ -23,10 +23,14 @@ constexpr const char* kChildVariable = "TESSAREL_CONSOLE_TMUX_CHILD";
 std::string run(const std::string& command) {
   std::string out;
   FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
+  if (pipe == nullptr) {
+    return out;
+  }
   char buffer[4096];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    out.append(buffer, got);
+  }
   ::pclose(pipe);
   return out;
 }
@@ -40,7 +44,9 @@ std::string self() {
 // Runs only inside the tmux pane that the test below starts.
 TEST(ConsoleOnRealTerminal, DrawInPane) {
   const char* done = std::getenv(kChildVariable);
-  if (done == nullptr) GTEST_SKIP() << "runs inside tmux only";
+  if (done == nullptr) {
+    GTEST_SKIP() << "runs inside tmux only";
+  }
   platform::PosixTerminal terminal;
   platform::SteadyClock clock;
   platform::PosixSpeaker speaker(terminal);
@@ -58,8 +64,12 @@ TEST(ConsoleOnRealTerminal, DrawInPane) {
 }
 
 TEST(ConsoleOnRealTerminal, PaneShowsTheScreenAndStandardOutputGetsNothing) {
-  if (std::getenv(kChildVariable) != nullptr) GTEST_SKIP();
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+  if (std::getenv(kChildVariable) != nullptr) {
+    GTEST_SKIP();
+  }
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no tmux";
+  }
   const std::string socket = "tessarel-console-test-" + std::to_string(::getpid());
   const std::string marker = "/tmp/" + socket + ".done";
   const std::string captured_stdout = "/tmp/" + socket + ".stdout";
