@@ -1,23 +1,133 @@
 #include "console/console.h"
 
-#include <cstdio>
+#include <utility>
 
 namespace tessarel::console {
+namespace {
+
+constexpr platform::TerminalSize kDefaultSize{25, 80};
+
+platform::TerminalSize screen_size(platform::Terminal& terminal) {
+  const std::optional<platform::TerminalSize> size = terminal.size();
+  if (!size || size->rows < 1 || size->columns < 1) {
+    return kDefaultSize;
+  }
+  return *size;
+}
+
+}  // namespace
+
+Console::Console(platform::Terminal& terminal, platform::Clock& clock, platform::Speaker& speaker,
+                 bool snow_check, strings::Memory& memory)
+    : terminal_(terminal),
+      speaker_(speaker),
+      snow_check_(snow_check),
+      interactive_(terminal.interactive()),
+      screen_(screen_size(terminal).rows, screen_size(terminal).columns),
+      tones_(clock, speaker, memory),
+      vt_(screen_.rows(), screen_.columns(), terminal.utf8()),
+      plain_(terminal.utf8()) {
+  screen_.set_listener(this);
+  if (interactive_) {
+    terminal_.write(VtRenderer::start());
+  }
+}
+
+Console::~Console() {
+  if (!finished_) {
+    restore();
+  }
+}
+
+void Console::restore() noexcept {
+  try {
+    speaker_.silence();
+    if (interactive_) {
+      terminal_.write(VtRenderer::finish(screen_));
+    }
+  } catch (...) {  // NOLINT(bugprone-empty-catch): nothing more can be given back
+  }
+}
+
+template <typename Operation>
+void Console::run(Operation&& operation) {
+  tones_.update();
+  try {
+    std::forward<Operation>(operation)();
+  } catch (...) {
+    show();  // what was written before the failure stays on the screen
+    throw;
+  }
+  show();
+}
+
+void Console::show() {
+  if (interactive_) {
+    const std::string output = vt_.render(screen_);
+    if (!output.empty()) {
+      terminal_.write(output);
+    }
+  } else if (!plain_lines_.empty()) {
+    terminal_.write(plain_lines_);
+    plain_lines_.clear();
+  }
+}
+
+void Console::bell() { tones_.queue_beep_tone(); }
+
+void Console::leaving_written_row(int row) {
+  if (!interactive_) {
+    plain_lines_ += plain_.line(screen_, row);
+  }
+}
+
+void Console::clear_screen() {
+  run([&] { screen_.clear(); });
+}
+
+void Console::beep() {
+  run([&] { tones_.beep(); });
+}
+
+void Console::set_colour(std::optional<int> foreground, std::optional<int> background,
+                         std::optional<int> border) {
+  run([&] { screen_.set_colour(foreground, background, border); });
+}
 
 void Console::print_text(std::string_view bytes) {
-  if (break_check_) break_check_();
-  row_ += bytes;
-  row_used_ = true;
+  if (break_check_) {
+    break_check_();
+  }
+  run([&] { screen_.print(bytes); });
 }
 
 void Console::end_print_line() {
-  if (row_used_ || !row_.empty()) std::fprintf(stderr, "%s\n", row_.c_str());
-  row_.clear();
-  row_used_ = false;
+  run([&] { screen_.end_print_line(); });
 }
 
-void Console::begin_report() { end_print_line(); }
+void Console::begin_report() {
+  run([&] {
+    screen_.set_attribute(kDefaultAttribute);
+    screen_.end_print_line();
+  });
+}
 
-void Console::finish() { end_print_line(); }
+void Console::write_report_text(std::string_view bytes) {
+  run([&] { screen_.write(bytes); });
+}
+
+void Console::finish() {
+  if (finished_) {
+    return;
+  }
+  tones_.drain();
+  show();
+  if (interactive_) {
+    terminal_.write(VtRenderer::finish(screen_));
+  } else if (screen_.cursor_row_written()) {
+    terminal_.write(plain_.line(screen_, screen_.cursor_row()));
+  }
+  finished_ = true;
+}
 
 }  // namespace tessarel::console

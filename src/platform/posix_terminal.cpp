@@ -1,0 +1,70 @@
+#include "platform/posix_terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
+namespace tessarel::platform {
+
+bool locale_is_utf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8 = codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
+}
+
+PosixTerminal::PosixTerminal(const std::string& device)
+    : fd_(::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)),
+      owned_(fd_ >= 0),
+      utf8_(locale_is_utf8()) {
+  if (!owned_) {
+    fd_ = STDERR_FILENO;
+  }
+}
+
+PosixTerminal::~PosixTerminal() {
+  if (owned_) {
+    ::close(fd_);
+  }
+}
+
+std::optional<TerminalSize> PosixTerminal::size() {
+  winsize window{};
+  if (::ioctl(fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
+    return std::nullopt;
+  }
+  return TerminalSize{window.ws_row, window.ws_col};
+}
+
+void PosixTerminal::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return;  // Nothing more can be shown; the run goes on without the screen.
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void PosixTerminal::discard_pending_input() {
+  if (owned_) {
+    ::tcflush(fd_, TCIFLUSH);
+  }
+}
+
+}  // namespace tessarel::platform

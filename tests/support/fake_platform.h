@@ -1,0 +1,129 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/speaker.h"
+#include "platform/terminal.h"
+#include "strings/memory.h"
+
+namespace tessarel::testing {
+
+// A terminal that keeps what is written to it.
+class FakeTerminal final : public platform::Terminal {
+ public:
+  explicit FakeTerminal(bool interactive = true, bool utf8 = true,
+                        std::optional<platform::TerminalSize> size = platform::TerminalSize{25, 80})
+      : interactive_(interactive), utf8_(utf8), size_(size) {}
+
+  [[nodiscard]] bool interactive() const override { return interactive_; }
+  [[nodiscard]] std::optional<platform::TerminalSize> size() override { return size_; }
+  [[nodiscard]] bool utf8() const override { return utf8_; }
+  void write(std::string_view bytes) override {
+    output_.append(bytes);
+    ++writes_;
+  }
+  void discard_pending_input() override { ++discards_; }
+
+  [[nodiscard]] const std::string& output() const { return output_; }
+  // Returns what was written since the last call.
+  std::string take_output() { return std::exchange(output_, {}); }
+  [[nodiscard]] int writes() const { return writes_; }
+
+ private:
+  bool interactive_;
+  bool utf8_;
+  std::optional<platform::TerminalSize> size_;
+  std::string output_;
+  int writes_ = 0;
+  int discards_ = 0;
+};
+
+// A clock whose sleeps take no time: they move the clock to the deadline.
+class FakeClock final : public platform::Clock {
+ public:
+  explicit FakeClock(Duration start = Duration::zero()) : now_(start) {}
+
+  [[nodiscard]] Duration now() override { return now_; }
+  void sleep_until(Duration deadline) override {
+    sleeps_.push_back(deadline);
+    if (deadline > now_) now_ = deadline;
+  }
+  void advance(Duration by) { now_ += by; }
+
+  [[nodiscard]] const std::vector<Duration>& sleeps() const { return sleeps_; }
+
+ private:
+  Duration now_;
+  std::vector<Duration> sleeps_;
+};
+
+// A speaker that records when it was switched, on the fake clock.
+class FakeSpeaker final : public platform::Speaker {
+ public:
+  struct Event {
+    platform::Clock::Duration at;
+    bool on;
+    double frequency_hz;  // 0 when off
+  };
+
+  explicit FakeSpeaker(platform::Clock& clock) : clock_(clock) {}
+
+  void sound(double frequency_hz) override {
+    events_.push_back({clock_.now(), true, frequency_hz});
+  }
+  void silence() override { events_.push_back({clock_.now(), false, 0.0}); }
+
+  [[nodiscard]] const std::vector<Event>& events() const { return events_; }
+  // The switch-ons only.
+  [[nodiscard]] std::vector<Event> tones() const {
+    std::vector<Event> on;
+    for (const Event& event : events_) {
+      if (event.on) on.push_back(event);
+    }
+    return on;
+  }
+  // The first switch-off at or after a time.
+  [[nodiscard]] std::optional<platform::Clock::Duration> off_after(
+      platform::Clock::Duration at) const {
+    for (const Event& event : events_) {
+      if (!event.on && event.at >= at) return event.at;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  platform::Clock& clock_;
+  std::vector<Event> events_;
+};
+
+// Memory that can be told to refuse, and that counts what it hands out.
+class FakeMemory final : public strings::Memory {
+ public:
+  void* allocate(std::size_t size) noexcept override {
+    if (refuse) return nullptr;
+    ++allocations;
+    last_size = size;
+    return ::operator new(size, std::nothrow);
+  }
+  void release(void* block, std::size_t size) noexcept override {
+    ++releases;
+    released_size = size;
+    ::operator delete(block);
+  }
+
+  bool refuse = false;
+  int allocations = 0;
+  int releases = 0;
+  std::size_t last_size = 0;
+  std::size_t released_size = 0;
+};
+
+}  // namespace tessarel::testing
