@@ -21,10 +21,8 @@ struct ProgramUnderTest {
   console::Console console{terminal, clock, speaker, false};
 
   int run(std::vector<std::string> arguments, strings::Memory& memory = strings::free_store()) {
-    process::Surroundings surroundings{.files = files,
-                                       .console = console,
-                                       .memory = memory,
-                                       .arguments = std::move(arguments)};
+    process::Surroundings surroundings{
+        .files = files, .console = console, .memory = memory, .arguments = std::move(arguments)};
     return process::run_program(surroundings);
   }
 };
