@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ class FakeSignals final : public platform::Signals {
  public:
   void request_break() noexcept { requested_ = true; }
   void request_break_at_check(int check) noexcept { request_at_check_ = check; }
+  std::function<void()> on_give_back;  // run when signals that were taken are given back
 
   [[nodiscard]] bool taken() const noexcept { return taken_; }
   [[nodiscard]] int times_taken() const noexcept { return times_taken_; }
@@ -36,7 +38,10 @@ class FakeSignals final : public platform::Signals {
     taken_ = true;
     ++times_taken_;
   }
-  void give_back() noexcept override { taken_ = false; }
+  void give_back() noexcept override {
+    if (taken_ && on_give_back) on_give_back();
+    taken_ = false;
+  }
   bool break_requested() noexcept override {
     if (++checks_ == request_at_check_) requested_ = true;
     return requested_;

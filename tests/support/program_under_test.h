@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +42,20 @@ struct ProgramUnderTest {
         .environment = environment,
     };
     return process::run_program(surroundings);
+  }
+
+  // A run and what its console showed. The plain-text console writes its lines on standard
+  // error, so that is what is captured.
+  struct Shown {
+    int status = -1;
+    std::string console;
+  };
+  Shown run_and_show(std::vector<std::string> arguments) {
+    ::testing::internal::CaptureStderr();
+    Shown shown;
+    shown.status = run(std::move(arguments));
+    shown.console = ::testing::internal::GetCapturedStderr();
+    return shown;
   }
 };
 
