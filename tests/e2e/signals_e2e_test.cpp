@@ -28,8 +28,12 @@ using testing::TempDir;
 bool eventually(RunningBinary& run, const std::function<bool()>& condition) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    if (run.ended()) return false;
+    if (condition()) {
+      return true;
+    }
+    if (run.ended()) {
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
@@ -44,7 +48,9 @@ bool delivered(pid_t pid, int signal) {
   while (std::getline(status, line)) {
     if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
       found = true;
-      if ((std::stoull(line.substr(7), nullptr, 16) & bit) != 0) return false;
+      if ((std::stoull(line.substr(7), nullptr, 16) & bit) != 0) {
+        return false;
+      }
     }
   }
   return found;
@@ -54,7 +60,9 @@ bool delivered(pid_t pid, int signal) {
 bool holds_open(pid_t pid, const fs::path& file) {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-    if (fs::read_symlink(entry.path(), error) == file) return true;
+    if (fs::read_symlink(entry.path(), error) == file) {
+      return true;
+    }
   }
   return false;
 }
@@ -76,7 +84,9 @@ class BlockedOnAFifo : public ::testing::Test {
         << "the run does not hold the display file open";
   }
   void TearDown() override {
-    if (writer >= 0) close(writer);
+    if (writer >= 0) {
+      close(writer);
+    }
   }
 
   TempDir dir;
@@ -146,7 +156,9 @@ TEST(SignalsEndToEnd, TerminationGivesTheTerminalBack) {
   while (poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN) != 0) {
     char bytes[256];
     const ssize_t count = read(master, bytes, sizeof bytes);
-    if (count <= 0) break;
+    if (count <= 0) {
+      break;
+    }
     shown.append(bytes, static_cast<std::size_t>(count));
   }
   EXPECT_NE(shown.find("\x1b[?25h"), std::string::npos) << "the cursor is not shown again";

@@ -17,8 +17,12 @@ constexpr bool kSanitized = false;
 #endif
 
 TEST(StartUpEndToEnd, TooLittleMemoryEndsTheRunWithItsMessageOnStandardOutput) {
-  if (kSanitized) GTEST_SKIP() << "a sanitized binary cannot start under a small data limit";
-  if (std::system("command -v prlimit >/dev/null 2>&1") != 0) GTEST_SKIP() << "no prlimit";
+  if (kSanitized) {
+    GTEST_SKIP() << "a sanitized binary cannot start under a small data limit";
+  }
+  if (std::system("command -v prlimit >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no prlimit";
+  }
   const testing::TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
   dir.write("HELLO1.BBS", "Hello\r\n");

@@ -55,7 +55,9 @@ TEST_F(PosixSignalsTest, TheInterruptKeyOnlySetsTheBreakRequest) {
 }
 
 TEST_F(PosixSignalsTest, GiveBackRestoresWhatWasThereAndIgnoredSignalsStayIgnored) {
-  for (const int signal : PosixSignals::kHandled) set_disposition(signal, previous_handler);
+  for (const int signal : PosixSignals::kHandled) {
+    set_disposition(signal, previous_handler);
+  }
   set_disposition(SIGHUP, SIG_IGN);  // as a parent running us under nohup would
 
   PosixSignals signals(-1);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/usage_message.h"
@@ -17,8 +18,7 @@ namespace {
 
 using testing::ProgramUnderTest;
 
-const std::string kLine1 = std::string(conversion::kUsageLine1) + "\n";
-const std::string kLine2 = std::string(conversion::kUsageLine2) + "\n";
+std::string line(std::string_view text) { return std::string(text) + "\n"; }
 
 void set_up_conversion(ProgramUnderTest& program) {
   program.files.add_file("TESSAREL.CFG", "\r\nThe Board\r\n");
@@ -52,7 +52,9 @@ TEST(BreakRequest, DuringAConversionHasNoEffect) {
   ProgramUnderTest program;
   set_up_conversion(program);
   program.files.before_call = [&](const auto& call) {
-    if (call.operation == "write") program.signals.request_break();
+    if (call.operation == "write") {
+      program.signals.request_break();
+    }
   };
   EXPECT_EQ(program.run({"HELLO1.BBS"}), kConverted);
   EXPECT_TRUE(program.files.content("HELLO1.RIP").ends_with("Hello\r\nWorld\r\n"));
@@ -79,11 +81,13 @@ TEST_P(UsageBreak, StopsTheMessageBeforeItsNextLine) {
   EXPECT_EQ(program.terminal.discards, GetParam().status == kBreakRequested ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UsageBreak,
-                         ::testing::Values(UsageBreakCase{0, kUsageShown, kLine1 + kLine2},
-                                           UsageBreakCase{1, kBreakRequested, ""},
-                                           UsageBreakCase{2, kBreakRequested, ""},
-                                           UsageBreakCase{3, kBreakRequested, kLine1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, UsageBreak,
+    ::testing::Values(UsageBreakCase{0, kUsageShown,
+                                     line(conversion::kUsageLine1) + line(conversion::kUsageLine2)},
+                      UsageBreakCase{1, kBreakRequested, ""},
+                      UsageBreakCase{2, kBreakRequested, ""},
+                      UsageBreakCase{3, kBreakRequested, line(conversion::kUsageLine1)}));
 
 // Finds the call that a run makes as its n-th of this operation on this file.
 std::size_t call_number(const std::vector<testing::VirtualFileSystem::Call>& calls,

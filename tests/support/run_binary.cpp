@@ -25,13 +25,19 @@ std::unique_ptr<RunningBinary> start_tessarel(const std::vector<std::string>& ar
   command.emplace_back(TESSAREL_BINARY);
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
-  for (std::string& word : command) argv.push_back(word.data());
+  argv.reserve(command.size() + 1);
+  for (std::string& word : command) {
+    argv.push_back(word.data());
+  }
   argv.push_back(nullptr);
 
   std::vector<std::string> environment = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LANG=C.UTF-8"};
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.reserve(environment.size() + 1);
+  for (std::string& entry : environment) {
+    envp.push_back(entry.data());
+  }
   envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
@@ -52,7 +58,9 @@ std::unique_ptr<RunningBinary> start_tessarel(const std::vector<std::string>& ar
   const int error = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (error != 0) throw std::runtime_error("cannot start " + command.front());
+  if (error != 0) {
+    throw std::runtime_error("cannot start " + command.front());
+  }
   return std::make_unique<RunningBinary>(child, std::move(capture));
 }
 
@@ -68,7 +76,9 @@ RunningBinary::~RunningBinary() {
 }
 
 bool RunningBinary::ended() {
-  if (!reaped_) reaped_ = waitpid(pid_, &status_, WNOHANG) == pid_;
+  if (!reaped_) {
+    reaped_ = waitpid(pid_, &status_, WNOHANG) == pid_;
+  }
   return reaped_;
 }
 
