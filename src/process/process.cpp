@@ -2,22 +2,39 @@
 
 #include <string>
 
+#include "process/exit_status.h"
+
 namespace tessarel::process {
 
-void Process::main_program_start() {}
+// What else a run keeps (string space, the program's variables, the channel list) is made fresh
+// and empty for each run before the driver starts, so there is nothing more to clear here.
+void Process::main_program_start() { break_check(); }
+
+void Process::break_check() {
+  if (!signals_.break_requested()) {
+    return;
+  }
+  signals_.clear_break_request();
+  terminal_.discard_pending_input();
+  orderly_end(kBreakRequested);
+}
 
 void Process::orderly_end(int status) {
   // A failure to close is not reported: the run is over either way.
   static_cast<void>(channels_.close_all());
   console_.finish();
+  terminal_.restore_modes();
+  signals_.give_back();
   throw ProcessEnd{status};
 }
 
 void Process::report(const RunTimeError& error) {
   console_.begin_report();
-  console_.write_report_text("Error " + std::to_string(error.number()));
+  console_.write_report_text("Error");
+  console_.write_report_text(" " + std::to_string(error.number()));
   if (error.location() != 0) {
-    console_.write_report_text(" at pgm-ctr: " + std::to_string(error.location()));
+    console_.write_report_text(" at pgm-ctr:");
+    console_.write_report_text(" " + std::to_string(error.location()));
   }
   orderly_end(error.number());
 }

@@ -2,19 +2,57 @@
 
 #include "conversion/command_tail.h"
 #include "conversion/driver.h"
+#include "process/environment_overrides.h"
 #include "process/exit_status.h"
 #include "process/process.h"
+#include "process/start_up.h"
 #include "strings/string_space.h"
 #include "textfile/channel_list.h"
 
 namespace tessarel::process {
+namespace {
+
+// The signals stay taken over from start-up until the orderly end gives them back; should the run
+// leave any other way, they are given back here.
+class SignalsTaken {
+ public:
+  explicit SignalsTaken(platform::Signals& signals) noexcept : signals_(signals) {
+    signals_.take_over();
+  }
+  SignalsTaken(const SignalsTaken&) = delete;
+  SignalsTaken& operator=(const SignalsTaken&) = delete;
+  ~SignalsTaken() { signals_.give_back(); }
+
+ private:
+  platform::Signals& signals_;
+};
+
+}  // namespace
 
 int run_program(Surroundings& surroundings) {
+  // Start-up: the command tail and environment, the overrides, what the machine offers.
   const std::string command_line = conversion::join_arguments(surroundings.arguments);
+  const Overrides overrides = look_up_overrides(surroundings.environment);
+  const ProcessFacts facts = learn_facts(surroundings.machine, overrides);
+  const SignalsTaken taken(surroundings.signals);
+
+  if (const auto message = failed_start_up_check(facts)) {
+    surroundings.standard_output.write(*message);
+    return kStartUpFailed;  // the signals are given back on the way out
+  }
+
+  // The state the run relies on: empty string space and channel list, the console as the screen
+  // is now.
   strings::StringSpace space(surroundings.memory);
   textfile::ChannelList channels(surroundings.files, surroundings.memory);
-  Process process(channels, surroundings.console);
-  conversion::Driver driver(process, surroundings.console, channels, space, command_line);
+  const std::unique_ptr<console::Console> console = surroundings.open_console(facts.snow_check);
+  Process process(channels, *console, surroundings.signals, surroundings.terminal);
+  console->set_break_check([&process] { process.break_check(); });
+  conversion::Driver driver(process, *console, channels, space, command_line);
+
+  // A break requested during start-up is forgotten; one from now on ends the run at the next
+  // break check.
+  surroundings.signals.clear_break_request();
   try {
     try {
       driver.run();

@@ -18,7 +18,9 @@ class RunTimeError : public std::exception {
 
   // The innermost call site wins: an error keeps the first location stamped on it.
   void stamp(std::uint32_t location) noexcept {
-    if (location_ == 0) location_ = location;
+    if (location_ == 0) {
+      location_ = location;
+    }
   }
 
   [[nodiscard]] const char* what() const noexcept override { return "run-time error"; }

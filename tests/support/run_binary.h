@@ -1,13 +1,20 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tessarel::testing {
 
+class TempDir;
+
 struct BinaryRun {
   int exit_status = -1;  // the status passed to exit, or 128 + signal
+  bool timed_out = false;
   std::string standard_output;
   std::string standard_error;
 };
@@ -16,10 +23,36 @@ struct BinaryOptions {
   std::filesystem::path directory{};
   std::vector<std::string> environment{};  // added to a minimal environment
   std::vector<std::string> wrapper{};      // run through this command (e.g. setpriv ...)
+  std::string standard_error_path{};       // a file or device instead of the captured stream
 };
 
-// Runs the tessarel binary with these arguments in a session of its own, so it has no
+// A started binary. Destroying it ends the process if it is still running.
+class RunningBinary {
+ public:
+  RunningBinary(pid_t pid, std::unique_ptr<TempDir> capture);
+  RunningBinary(const RunningBinary&) = delete;
+  RunningBinary& operator=(const RunningBinary&) = delete;
+  ~RunningBinary();
+
+  [[nodiscard]] pid_t pid() const { return pid_; }
+  // True once the process has ended (it is then reaped, and wait returns at once).
+  bool ended();
+  // Waits for the end; after the limit the process is killed and the run marked as timed out.
+  BinaryRun wait(std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+ private:
+  pid_t pid_;
+  std::unique_ptr<TempDir> capture_;
+  bool reaped_ = false;
+  int status_ = 0;
+};
+
+// Starts the tessarel binary with these arguments in a session of its own, so it has no
 // controlling terminal and its console falls back to standard error.
+std::unique_ptr<RunningBinary> start_tessarel(const std::vector<std::string>& arguments,
+                                              const BinaryOptions& options);
+
+// Runs it to its end.
 BinaryRun run_tessarel(const std::vector<std::string>& arguments, const BinaryOptions& options);
 
 }  // namespace tessarel::testing

@@ -1,0 +1,81 @@
+#include "platform/posix_signals.h"
+
+#include <unistd.h>
+
+#include <string_view>
+
+#include "platform/posix_file_system.h"
+
+namespace tessarel::platform {
+namespace {
+
+// Read and written by the handlers, so plain flags and a descriptor only.
+volatile sig_atomic_t break_request = 0;
+volatile sig_atomic_t cursor_fd = -1;  // the terminal to show the cursor on, or -1
+
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+
+extern "C" void on_interrupt(int /*signal*/) { break_request = 1; }
+
+// Gives the terminal back and lets the signal end the process as it would have: the default
+// action is put back and the signal raised again; it arrives as soon as this handler returns and
+// the signal is no longer blocked.
+extern "C" void on_termination(int signal) {
+  const int fd = cursor_fd;
+  if (fd >= 0) {
+    // Nothing can be done about a failed write here; the process is ending either way.
+    const ssize_t written = ::write(fd, kShowCursor.data(), kShowCursor.size());
+    static_cast<void>(written);
+  }
+  restore_raw_terminals();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  ::sigaction(signal, &fallback, nullptr);
+  ::raise(signal);
+}
+
+}  // namespace
+
+void PosixSignals::take_over() noexcept {
+  cursor_fd = (console_fd_ >= 0 && ::isatty(console_fd_) == 1) ? console_fd_ : -1;
+  for (std::size_t i = 0; i < kHandled.size(); ++i) {
+    Saved& saved = saved_[i];
+    // A signal that the parent process set to be ignored stays ignored.
+    if (saved.taken || ::sigaction(kHandled[i], nullptr, &saved.previous) != 0 ||
+        saved.previous.sa_handler == SIG_IGN) {
+      continue;
+    }
+
+    struct sigaction handler {};
+    sigemptyset(&handler.sa_mask);
+    for (const int other : kHandled) {
+      sigaddset(&handler.sa_mask, other);
+    }
+    if (kHandled[i] == SIGINT) {
+      handler.sa_handler = on_interrupt;
+      // A blocked read carries on after the interrupt key: the key only sets the request.
+      handler.sa_flags = SA_RESTART;
+    } else {
+      handler.sa_handler = on_termination;
+    }
+    saved.taken = ::sigaction(kHandled[i], &handler, nullptr) == 0;
+  }
+}
+
+void PosixSignals::give_back() noexcept {
+  for (std::size_t i = 0; i < kHandled.size(); ++i) {
+    Saved& saved = saved_[i];
+    if (!saved.taken) {
+      continue;
+    }
+    ::sigaction(kHandled[i], &saved.previous, nullptr);
+    saved.taken = false;
+  }
+}
+
+bool PosixSignals::break_requested() noexcept { return break_request != 0; }
+
+void PosixSignals::clear_break_request() noexcept { break_request = 0; }
+
+}  // namespace tessarel::platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace tessarel::platform {
+
+// The process's standard output, used for the start-up check messages only: unlike the console,
+// it follows a redirection.
+class StandardOutput {
+ public:
+  virtual ~StandardOutput() = default;
+  // Writes the bytes as they are; a failure is not reported, since the run is ending.
+  virtual void write(std::string_view bytes) noexcept = 0;
+};
+
+}  // namespace tessarel::platform

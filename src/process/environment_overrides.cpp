@@ -1,0 +1,48 @@
+#include "process/environment_overrides.h"
+
+namespace tessarel::process {
+
+std::optional<bool> look_up_override(const std::vector<std::string>& environment,
+                                     std::string_view name) {
+  for (const std::string& entry : environment) {
+    const std::string_view text = entry;
+    if (!text.starts_with(name) || text.size() == name.size()) {
+      continue;
+    }
+    const char separator = text[name.size()];
+    if (separator != '=' && separator != ' ') {
+      continue;
+    }
+    const std::string_view value = text.substr(name.size() + 1);
+    if (value.empty()) {
+      return std::nullopt;
+    }
+    switch (value.front()) {
+      case 'Y':
+      case 'y':
+      case 'T':
+      case 't':
+        return true;
+      case 'N':
+      case 'n':
+      case 'F':
+      case 'f':
+        return false;
+      default:
+        return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+Overrides look_up_overrides(const std::vector<std::string>& environment) {
+  Overrides overrides;
+  overrides.coprocessor = look_up_override(environment, "87");
+  overrides.snow_check = look_up_override(environment, "CGASNOWCHK");
+  overrides.hercules = look_up_override(environment, "HERC");
+  overrides.vga = look_up_override(environment, "VGA");
+  overrides.enhanced_keyboard = look_up_override(environment, "101KEY");
+  return overrides;
+}
+
+}  // namespace tessarel::process

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessarel::process {
+
+// The five settings that the environment may force on or off; each left empty goes to detection.
+// Only snow checking has an effect here: the other four choose hardware this system never uses.
+struct Overrides {
+  std::optional<bool> coprocessor;        // 87
+  std::optional<bool> snow_check;         // CGASNOWCHK
+  std::optional<bool> hercules;           // HERC
+  std::optional<bool> vga;                // VGA
+  std::optional<bool> enhanced_keyboard;  // 101KEY
+};
+
+// One override: the first entry that starts with the name, exactly as given, followed by "=" or a
+// space. The first character after that decides: Y or T (either case) on, N or F off; any other
+// character, an empty value or no such entry leaves it empty.
+std::optional<bool> look_up_override(const std::vector<std::string>& environment,
+                                     std::string_view name);
+
+// All five, looked up in the order 87, CGASNOWCHK, HERC, VGA, 101KEY.
+Overrides look_up_overrides(const std::vector<std::string>& environment);
+
+}  // namespace tessarel::process

@@ -1,0 +1,52 @@
+#include "process/environment_overrides.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessarel::process {
+namespace {
+
+struct OverrideCase {
+  std::vector<std::string> environment;
+  std::optional<bool> snow_check;
+};
+
+class SnowCheckOverride : public ::testing::TestWithParam<OverrideCase> {};
+
+TEST_P(SnowCheckOverride, FollowsTheFirstCharacterOfTheValue) {
+  EXPECT_EQ(look_up_overrides(GetParam().environment).snow_check, GetParam().snow_check);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SnowCheckOverride,
+    ::testing::Values(
+        OverrideCase{{"CGASNOWCHK=Y"}, true}, OverrideCase{{"CGASNOWCHK=yes"}, true},
+        OverrideCase{{"CGASNOWCHK=t"}, true}, OverrideCase{{"CGASNOWCHK=True"}, true},
+        OverrideCase{{"CGASNOWCHK=N"}, false}, OverrideCase{{"CGASNOWCHK=f"}, false},
+        OverrideCase{{"CGASNOWCHK=no"}, false}, OverrideCase{{"CGASNOWCHK=1"}, std::nullopt},
+        OverrideCase{{"CGASNOWCHK=x"}, std::nullopt}, OverrideCase{{"CGASNOWCHK= Y"}, std::nullopt},
+        OverrideCase{{"CGASNOWCHK="}, std::nullopt}, OverrideCase{{"CGASNOWCHK"}, std::nullopt},
+        OverrideCase{{"cgasnowchk=Y"}, std::nullopt}, OverrideCase{{"CGASNOWCHK Y"}, true},
+        OverrideCase{{"CGASNOWCHK n"}, false}, OverrideCase{{"CGASNOWCHKX=Y"}, std::nullopt},
+        OverrideCase{{"XCGASNOWCHK=Y"}, std::nullopt},
+        OverrideCase{{"CGASNOWCHK=1", "CGASNOWCHK=Y"}, std::nullopt},
+        OverrideCase{{"CGASNOWCHKX=Y", "CGASNOWCHK=n"}, false},
+        OverrideCase{{"PATH=/bin", "HERC=Y", "VGA=Y"}, std::nullopt}));
+
+TEST(EnvironmentOverrides, EachNameIsLookedUpOnItsOwn) {
+  const Overrides overrides =
+      look_up_overrides({"87=N", "HERC=t", "VGA 1", "101KEY=Yes", "PATH=/usr/bin", "CGASNOWCHK=F"});
+  EXPECT_EQ(overrides.coprocessor, false);
+  EXPECT_EQ(overrides.snow_check, false);
+  EXPECT_EQ(overrides.hercules, true);
+  EXPECT_EQ(overrides.vga, std::nullopt);
+  EXPECT_EQ(overrides.enhanced_keyboard, true);
+  // A name that only begins another entry's name does not count.
+  EXPECT_EQ(look_up_overrides({"8=Y", "870=Y"}).coprocessor, std::nullopt);
+}
+
+}  // namespace
+}  // namespace tessarel::process

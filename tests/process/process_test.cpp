@@ -1,0 +1,232 @@
+// The life of a run on the in-memory platform: the break request, the report and the orderly end.
+#include "process/process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/usage_message.h"
+#include "process/exit_status.h"
+#include "support/program_under_test.h"
+
+namespace tessarel::process {
+namespace {
+
+using testing::ProgramUnderTest;
+
+std::string line(std::string_view text) { return std::string(text) + "\n"; }
+
+void set_up_conversion(ProgramUnderTest& program) {
+  program.files.add_file("TESSAREL.CFG", "\r\nThe Board\r\n");
+  program.files.add_file("HELLO1.BBS", "Hello\r\nWorld\r\n");
+}
+
+TEST(BreakRequest, PendingAtMainProgramStartEndsTheRunBeforeAnythingIsTouched) {
+  ProgramUnderTest program;
+  set_up_conversion(program);
+  program.signals.request_break_at_check(1);
+
+  const auto shown = program.run_and_show({"HELLO1.BBS"});
+
+  EXPECT_EQ(shown.status, kBreakRequested);
+  EXPECT_EQ(shown.console, "");
+  EXPECT_TRUE(program.files.calls().empty());
+  EXPECT_EQ(program.terminal.discards, 1) << "keys typed ahead are thrown away";
+  EXPECT_FALSE(program.signals.taken());
+}
+
+TEST(BreakRequest, MadeDuringStartUpIsForgotten) {
+  ProgramUnderTest program;
+  set_up_conversion(program);
+  program.signals.request_break();
+  EXPECT_EQ(program.run({"HELLO1.BBS"}), kConverted);
+  EXPECT_TRUE(program.files.content("HELLO1.RIP").ends_with("Hello\r\nWorld\r\n"));
+  EXPECT_EQ(program.terminal.discards, 0);
+}
+
+TEST(BreakRequest, DuringAConversionHasNoEffect) {
+  ProgramUnderTest program;
+  set_up_conversion(program);
+  program.files.before_call = [&](const auto& call) {
+    if (call.operation == "write") {
+      program.signals.request_break();
+    }
+  };
+  EXPECT_EQ(program.run({"HELLO1.BBS"}), kConverted);
+  EXPECT_TRUE(program.files.content("HELLO1.RIP").ends_with("Hello\r\nWorld\r\n"));
+  EXPECT_EQ(program.files.open_handles(), 0U);
+  EXPECT_EQ(program.terminal.discards, 0);
+}
+
+struct UsageBreakCase {
+  int request_at_check;  // 0: no request
+  int status;
+  std::string console;
+};
+
+class UsageBreak : public ::testing::TestWithParam<UsageBreakCase> {};
+
+// Break checks: 1 at main-program start, 2 and 3 at the two print texts. A request made before
+// check 2 looks, during the beeps, stops the run before the first line.
+TEST_P(UsageBreak, StopsTheMessageBeforeItsNextLine) {
+  ProgramUnderTest program;
+  program.signals.request_break_at_check(GetParam().request_at_check);
+  const auto shown = program.run_and_show({});
+  EXPECT_EQ(shown.status, GetParam().status);
+  EXPECT_EQ(shown.console, GetParam().console);
+  EXPECT_EQ(program.terminal.discards, GetParam().status == kBreakRequested ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UsageBreak,
+    ::testing::Values(UsageBreakCase{0, kUsageShown,
+                                     line(conversion::kUsageLine1) + line(conversion::kUsageLine2)},
+                      UsageBreakCase{1, kBreakRequested, ""},
+                      UsageBreakCase{2, kBreakRequested, ""},
+                      UsageBreakCase{3, kBreakRequested, line(conversion::kUsageLine1)}));
+
+// Finds the call that a run makes as its n-th of this operation on this file.
+std::size_t call_number(const std::vector<testing::VirtualFileSystem::Call>& calls,
+                        const std::string& operation, const std::string& target, int occurrence) {
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].operation == operation && calls[i].target == target && --occurrence == 0) {
+      return i + 1;
+    }
+  }
+  ADD_FAILURE() << "no " << operation << " of " << target;
+  return 0;
+}
+
+struct InjectedFailure {
+  std::string name;
+  std::string operation;
+  std::string target;
+  int occurrence;
+  std::string report;
+  std::string rip_tail;  // what the RIP file ends with; "none" when it is never made
+};
+
+void PrintTo(const InjectedFailure& c, std::ostream* out) { *out << c.name; }
+
+class ReportedFailure : public ::testing::TestWithParam<InjectedFailure> {};
+
+// The report names the failing call; what was written stays; every file opened is closed, by the
+// driver or by the orderly end, before the run gives its signals back.
+TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
+  const InjectedFailure& c = GetParam();
+  std::vector<testing::VirtualFileSystem::Call> calls;
+  {
+    ProgramUnderTest rehearsal;
+    set_up_conversion(rehearsal);
+    ASSERT_EQ(rehearsal.run({"HELLO1.BBS"}), kConverted);
+    calls = rehearsal.files.calls();
+  }
+  ProgramUnderTest program;
+  set_up_conversion(program);
+  program.files.fail_call(call_number(calls, c.operation, c.target, c.occurrence), EIO);
+  std::size_t open_at_give_back = 99;
+  program.signals.on_give_back = [&] { open_at_give_back = program.files.open_handles(); };
+
+  const auto shown = program.run_and_show({"HELLO1.BBS"});
+
+  EXPECT_EQ(shown.console, c.report + "\n");
+  EXPECT_EQ(shown.status, 72);
+  if (c.rip_tail == "none") {
+    EXPECT_FALSE(program.files.exists("HELLO1.RIP"));
+  } else {
+    EXPECT_TRUE(program.files.content("HELLO1.RIP").ends_with(c.rip_tail));
+  }
+  EXPECT_EQ(open_at_give_back, 0U) << "the orderly end closes what the driver left open";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReportedFailure,
+    ::testing::Values(InjectedFailure{"CloseConfiguration", "close", "TESSAREL.CFG", 1,
+                                      "Error 72 at pgm-ctr: 298", "none"},
+                      InjectedFailure{"FirstEndOfFile", "read_at", "HELLO1.BBS", 2,
+                                      "Error 72 at pgm-ctr: 549",
+                                      "|#|#|#\r\n" /* the header and nothing after it */},
+                      InjectedFailure{"CloseDisplayFile", "close", "HELLO1.BBS", 1,
+                                      "Error 72 at pgm-ctr: 604", "World\r\n"},
+                      InjectedFailure{"CloseRipFile", "close", "HELLO1.RIP", 1,
+                                      "Error 72 at pgm-ctr: 611", "World\r\n"}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(Report, AFailingCloseAtTheOrderlyEndIsNotReported) {
+  ProgramUnderTest program;
+  program.files.add_file("TESSAREL.CFG", "\r\nT\r\n");
+  program.files.add_file("LONG.BBS", "first\r\n" + std::string(32751, 'x') + "\r\n");
+  program.files.fail_next("close", EIO, 1);  // the configuration's close passes, the next fails
+
+  const auto shown = program.run_and_show({"LONG.BBS"});
+
+  EXPECT_EQ(shown.status, 15);
+  EXPECT_EQ(shown.console, "Error 15 at pgm-ctr: 566\n");
+  EXPECT_FALSE(program.signals.taken());
+}
+
+TEST(Report, WithoutALocationShowsTheNumberAlone) {
+  testing::VirtualFileSystem files;
+  textfile::ChannelList channels(files, strings::free_store());
+  testing::FakeTerminal screen(/*interactive=*/false);
+  testing::FakeClock clock;
+  testing::FakeSpeaker speaker(clock);
+  console::Console console(screen, clock, speaker, false);
+  testing::FakeSignals signals;
+  testing::FakeUserTerminal terminal;
+  Process process(channels, console, signals, terminal);
+
+  int status = -1;
+  try {
+    process.report(RunTimeError(errors::kOutOfMemory));
+  } catch (const ProcessEnd& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(screen.output(), "Error 7\n");
+  EXPECT_EQ(status, errors::kOutOfMemory);
+}
+
+struct EndingCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  int break_at_check;
+  int status;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
+
+class EveryEnding : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(EveryEnding, GivesBackTheSignalsAndTheTerminalAndClosesEveryFile) {
+  ProgramUnderTest program;
+  set_up_conversion(program);
+  program.signals.request_break_at_check(GetParam().break_at_check);
+  std::size_t open_at_give_back = 99;
+  int restores_at_give_back = -1;
+  program.signals.on_give_back = [&] {
+    open_at_give_back = program.files.open_handles();
+    restores_at_give_back = program.terminal.restores;
+  };
+  EXPECT_EQ(program.run_and_show(GetParam().arguments).status, GetParam().status);
+  EXPECT_EQ(open_at_give_back, 0U) << "the files are closed before the signals are given back";
+  EXPECT_EQ(restores_at_give_back, 1);
+  EXPECT_EQ(program.signals.times_taken(), 1);
+  EXPECT_FALSE(program.signals.taken());
+  EXPECT_EQ(program.terminal.restores, 1);
+  EXPECT_EQ(open_at_give_back, 0U) << "the orderly end closes what the driver left open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryEnding,
+                         ::testing::Values(EndingCase{"Converted", {"HELLO1.BBS"}, 0, kConverted},
+                                           EndingCase{"Usage", {}, 0, kUsageShown},
+                                           EndingCase{
+                                               "Report", {"NOPE.BBS"}, 0, errors::kFileNotFound},
+                                           EndingCase{"Break", {}, 2, kBreakRequested}),
+                         [](const auto& test) { return test.param.name; });
+
+}  // namespace
+}  // namespace tessarel::process
