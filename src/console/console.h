@@ -51,6 +51,9 @@ class Console final : private ScreenListener {
   void begin_report();
   void write_report_text(std::string_view bytes);
 
+  // Returns once every queued tone has been played.
+  void wait_for_tones() { tones_.drain(); }
+
   // The orderly end: waits for queued tones, silences the speaker, puts the terminal's cursor at
   // the console's cursor and shows it. The screen is left as it is; no line end is written.
   void finish();

@@ -20,6 +20,7 @@ void Process::break_check() {
 }
 
 void Process::orderly_end(int status) {
+  console_.wait_for_tones();
   // A failure to close is not reported: the run is over either way.
   static_cast<void>(channels_.close_all());
   console_.finish();
