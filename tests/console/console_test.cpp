@@ -5,8 +5,8 @@
 #include <chrono>
 #include <string>
 
-#include "support/fake_platform.h"
 #include "process/run_time_error.h"
+#include "support/fake_platform.h"
 
 namespace tessarel::console {
 namespace {

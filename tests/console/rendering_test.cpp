@@ -5,9 +5,9 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "support/fake_platform.h"
 #include "console/vt_renderer.h"
 #include "console/vt_screen.h"
+#include "support/fake_platform.h"
 
 namespace tessarel::console {
 namespace {

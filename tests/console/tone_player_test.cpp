@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "support/fake_platform.h"
 #include "process/run_time_error.h"
+#include "support/fake_platform.h"
 
 namespace tessarel::console {
 namespace {

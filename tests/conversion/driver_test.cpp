@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,8 @@ struct FailureCase {
   std::vector<std::string> arguments;
   int status;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class DriverFailures : public DriverTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct FailureCase {
   std::string report;
   std::vector<std::string> absent;  // files that must not have been created
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class ConversionFailures : public ::testing::TestWithParam<FailureCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 
 #include "strings/string_space.h"
@@ -36,6 +37,8 @@ struct OpenCase {
   bool output;
   int error;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
 
 class OpenFailures : public ChannelListTest, public ::testing::WithParamInterface<OpenCase> {
  protected:

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct LineCase {
   std::vector<std::string> lines;
   std::string copy;
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class LineRules : public LinesTest, public ::testing::WithParamInterface<LineCase> {};
 
