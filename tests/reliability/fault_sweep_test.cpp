@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/rip_header.h"
-#include "support/copy_model.h"
+#include "support/expected_rip.h"
 #include "support/observed_run.h"
 #include "support/program_under_test.h"
 
@@ -51,19 +50,6 @@ std::string display_file() {
   bytes += "\xb0\xb1\xb2\xdb blocks\r\n";
   bytes += "last line, no line end";
   bytes += "\x1aSAUCE00 trailer";
-  return bytes;
-}
-
-std::string header() {
-  std::string bytes;
-  for (const std::string_view line : {conversion::kHeaderLine1, conversion::kHeaderLine2}) {
-    bytes += std::string(line) + "\r\n";
-  }
-  bytes += std::string(conversion::kHeaderLine3Head) + "The Board" +
-           std::string(conversion::kHeaderLine3Tail) + "\r\n";
-  for (const std::string_view line : {conversion::kHeaderLine4, conversion::kHeaderLine5}) {
-    bytes += std::string(line) + "\r\n";
-  }
   return bytes;
 }
 
@@ -106,7 +92,7 @@ Recording record(const Scenario& scenario) {
   recording.calls = program.files.calls();
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.console, "");
-  EXPECT_EQ(recording.rip_before.back(), header() + testing::expected_copy(display_file()));
+  EXPECT_EQ(recording.rip_before.back(), testing::expected_rip("The Board", display_file()));
   return recording;
 }
 
