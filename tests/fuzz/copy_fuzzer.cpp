@@ -19,7 +19,7 @@
 namespace {
 
 std::string display_from(const std::uint8_t* data, std::size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
+  std::string input(reinterpret_cast<const char*>(data), size);
   if (input.size() < 4 || input[0] != '\xff') return input;
   const std::size_t count = (static_cast<std::uint8_t>(input[1]) |
                              static_cast<std::size_t>(static_cast<std::uint8_t>(input[2])) << 8) &

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/expected_rip.h"
@@ -100,9 +101,9 @@ TEST_P(BadInputs, AreConvertedExactlyOrReported) {
   }
 }
 
-const std::string kTail300 = "D." + std::string(298, 'x');
-const std::string kLine32750 = std::string(32750, '\xdb');
-const std::string kOddName = "my art\t\xc3\xa9\xe9";
+std::string tail_of_300() { return "D." + std::string(298, 'x'); }
+std::string line_of_32750() { return std::string(32750, '\xdb'); }
+constexpr std::string_view kOddName = "my art\t\xc3\xa9\xe9";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadInputs,
@@ -144,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Open cuts the 300-byte name to its first 255 bytes; the base name ends at the ".".
         BadInput{"CommandTailOf300BytesIsCutTo255",
                  "\r\nT\r\n",
-                 {{kTail300.substr(0, 255), "long name\r\n"}},
-                 {kTail300},
+                 {{tail_of_300().substr(0, 255), "long name\r\n"}},
+                 {tail_of_300()},
                  "",
                  "D.RIP",
                  expected_rip("T", "long name\r\n")},
@@ -166,17 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "Error 15 at pgm-ctr: 267"},
         BadInput{"ALineOfTheLongestLength",
                  "\r\nT\r\n",
-                 {{"WIDE.ANS", "a\r\n" + kLine32750 + "\r\nz"}},
+                 {{"WIDE.ANS", "a\r\n" + line_of_32750() + "\r\nz"}},
                  {"WIDE.ANS"},
                  "",
                  "WIDE.RIP",
-                 expected_rip("T", "a\r\n" + kLine32750 + "\r\nz")},
+                 expected_rip("T", "a\r\n" + line_of_32750() + "\r\nz")},
         // Blanks, a tab and bytes beyond ASCII stay in both names; only ASCII letters of the
         // new file's name become capitals.
         BadInput{"BlanksTabsAndNonAsciiInTheName",
                  "\r\nT\r\n",
-                 {{kOddName + ".ans", "odd\r\n"}},
-                 {kOddName + ".ans"},
+                 {{std::string(kOddName) + ".ans", "odd\r\n"}},
+                 {std::string(kOddName) + ".ans"},
                  "",
                  "MY ART\t\xc3\xa9\xe9.RIP",
                  expected_rip("T", "odd\r\n")},

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/expected_rip.h"
@@ -28,12 +29,12 @@ using testing::run_observed;
 using Call = testing::VirtualFileSystem::Call;
 using RipState = std::optional<std::string>;  // nullopt: there is no RIP file
 
-const std::string kConfigPath = "TESSAREL.CFG";
-const std::string kConfig = "bbs/\r\nThe Board\r\n";
-const std::string kDisplayPath = "bbs/ART.ANS";
-const std::string kRipPath = "bbs/ART.RIP";
-const std::string kStaleRip = "an older conversion\r\n";
-const std::vector<std::string> kArguments = {"ART.ANS"};
+constexpr std::string_view kConfigPath = "TESSAREL.CFG";
+constexpr std::string_view kConfig = "bbs/\r\nThe Board\r\n";
+constexpr std::string_view kDisplayPath = "bbs/ART.ANS";
+constexpr std::string_view kRipPath = "bbs/ART.RIP";
+constexpr std::string_view kStaleRip = "an older conversion\r\n";
+constexpr std::string_view kDisplayName = "ART.ANS";  // the command tail
 
 // Several 128-byte blocks: short and long lines, an empty line, a carriage return alone, a line
 // feed inside a line, a CR LF split across two blocks, a last line without a line end and a trailer
@@ -60,13 +61,14 @@ struct Scenario {
 
 void populate(ProgramUnderTest& program, const Scenario& scenario) {
   program.files.add_directory("bbs");
-  program.files.add_file(kConfigPath, kConfig);
-  program.files.add_file(kDisplayPath, display_file());
-  if (scenario.rip_exists) program.files.add_file(kRipPath, kStaleRip);
+  program.files.add_file(std::string(kConfigPath), std::string(kConfig));
+  program.files.add_file(std::string(kDisplayPath), display_file());
+  if (scenario.rip_exists) program.files.add_file(std::string(kRipPath), std::string(kStaleRip));
 }
 
 RipState rip_state(const testing::VirtualFileSystem& files) {
-  return files.exists(kRipPath) ? RipState(files.content(kRipPath)) : std::nullopt;
+  const std::string path(kRipPath);
+  return files.exists(path) ? RipState(files.content(path)) : std::nullopt;
 }
 
 // The successful run: its calls, and the RIP file as it stood before each of them.
@@ -87,7 +89,7 @@ Recording record(const Scenario& scenario) {
   program.files.before_call = [&](const Call&) {
     recording.rip_before.push_back(rip_state(program.files));
   };
-  const ObservedRun run = run_observed(program, kArguments);
+  const ObservedRun run = run_observed(program, {std::string(kDisplayName)});
   recording.rip_before.push_back(rip_state(program.files));
   recording.calls = program.files.calls();
   EXPECT_EQ(run.status, 0);
@@ -96,7 +98,7 @@ Recording record(const Scenario& scenario) {
   return recording;
 }
 
-bool is(const Call& call, const char* operation, const std::string& target) {
+bool is(const Call& call, std::string_view operation, std::string_view target) {
   return call.operation == operation && call.target == target;
 }
 
@@ -182,7 +184,7 @@ struct Expectation {
 
 Expectation expect(const Recording& recording, const std::vector<std::uint32_t>& locations,
                    std::size_t j, const FailureKind& kind) {
-  const Expectation completes{.rip = recording.rip_before.back()};
+  Expectation completes{.rip = recording.rip_before.back()};
   const Call& call = recording.calls[j];
 
   if (kind.error == 0) {
@@ -236,15 +238,14 @@ TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
         const Expectation expected = expect(recording, locations, j, kind);
         ProgramUnderTest program;
         populate(program, scenario);
-        std::size_t seen = 0;
         if (kind.error != 0) {
           program.files.fail_call(j + 1, kind.error);
         } else {
-          program.files.before_call = [&](const Call&) {
+          program.files.before_call = [&, seen = std::size_t{0}](const Call&) mutable {
             if (++seen == j + 1) program.files.set_space(expected.space);
           };
         }
-        const ObservedRun run = run_observed(program, kArguments);
+        const ObservedRun run = run_observed(program, {std::string(kDisplayName)});
         ++runs;
 
         std::ostringstream wrong;
@@ -258,8 +259,12 @@ TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
           wrong << "\n  RIP file: " << shown(rip_state(program.files)) << ", expected "
                 << shown(expected.rip);
         }
-        if (program.files.content(kConfigPath) != kConfig) wrong << "\n  configuration changed";
-        if (program.files.content(kDisplayPath) != display_file()) wrong << "\n  display changed";
+        if (program.files.content(std::string(kConfigPath)) != kConfig) {
+          wrong << "\n  configuration changed";
+        }
+        if (program.files.content(std::string(kDisplayPath)) != display_file()) {
+          wrong << "\n  display changed";
+        }
         if (program.files.open_handles() != 0) wrong << "\n  handles left open";
         if (program.files.raw_terminals() != 0) wrong << "\n  terminal left raw";
         if (!wrong.str().empty() && ++failed_runs <= 25) {

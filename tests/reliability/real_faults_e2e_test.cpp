@@ -55,8 +55,8 @@ class SmallDisk {
 std::string lines_of_art(std::size_t total) {
   std::string bytes;
   for (int i = 0; bytes.size() < total; ++i) {
-    bytes +=
-        "\x1b[1;3" + std::to_string(i % 8) + "m" + std::string(20 + (i * 37) % 140, 'A' + i % 26);
+    bytes += "\x1b[1;3" + std::to_string(i % 8) + "m" +
+             std::string(20 + (i * 37) % 140, static_cast<char>('A' + i % 26));
     bytes += "\r\n";
   }
   return bytes;

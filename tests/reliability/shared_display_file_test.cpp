@@ -36,7 +36,7 @@ class SharedDisplayFile : public ::testing::Test {
   void SetUp() override { program.files.add_file("TESSAREL.CFG", "\r\nT\r\n"); }
 
   // Runs `change` once, just before the n-th write of a copied line (header writes not counted).
-  void before_copy_write(int n, std::function<void()> change) {
+  void before_copy_write(int n, const std::function<void()>& change) {
     program.files.before_call = [this, n, writes = 0, change](const Call& call) mutable {
       if (call.operation == "write" && ++writes == kHeaderWrites + n) change();
     };

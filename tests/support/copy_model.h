@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -35,14 +36,9 @@ inline CopyOutcome expected_copy_within_limit(std::string_view display, std::siz
   CopyOutcome outcome;
   std::size_t start = 0;
   while (start < display.size()) {
-    std::size_t end = display.find('\r', start);
-    std::size_t next = end;
-    if (end == std::string_view::npos) {
-      end = next = display.size();
-    } else {
-      next = end + 1;
-      if (next < display.size() && display[next] == '\n') ++next;
-    }
+    const std::size_t end = std::min(display.find('\r', start), display.size());
+    std::size_t next = end + 1;                                  // past the CR
+    if (next < display.size() && display[next] == '\n') ++next;  // and a LF right after it
     if (end - start > limit) {
       outcome.error = 15;
       return outcome;
