@@ -2,13 +2,14 @@
 // platform call of that run is failed in turn, once with each kind of failure that the platform can
 // report, and each of those runs must end with the error number and location prescribed for that
 // call, keep in the RIP file exactly what had been written before the failing call, leave the
-// configuration and display files alone and leave nothing open.
+// configuration and display files alone, leave nothing open and give back all memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "support/expected_rip.h"
+#include "support/limited_memory.h"
 #include "support/observed_run.h"
 #include "support/program_under_test.h"
 
@@ -245,7 +247,8 @@ TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
             if (++seen == j + 1) program.files.set_space(expected.space);
           };
         }
-        const ObservedRun run = run_observed(program, {std::string(kDisplayName)});
+        testing::LimitedMemory memory(std::numeric_limits<std::size_t>::max());
+        const ObservedRun run = run_observed(program, {std::string(kDisplayName)}, memory);
         ++runs;
 
         std::ostringstream wrong;
@@ -267,6 +270,7 @@ TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
         }
         if (program.files.open_handles() != 0) wrong << "\n  handles left open";
         if (program.files.raw_terminals() != 0) wrong << "\n  terminal left raw";
+        if (memory.in_use() != 0) wrong << "\n  " << memory.in_use() << " bytes not given back";
         if (!wrong.str().empty() && ++failed_runs <= 25) {
           const Call& call = recording.calls[j];
           ADD_FAILURE() << scenario.name << ", call " << j + 1 << " (" << call.operation << " "
