@@ -82,6 +82,9 @@ void ChannelList::open_file(Channel& channel, const std::string& prepared, Chann
   if (opened.error == ENOENT && output) {
     // Create it, then open it again, so the channel holds the file with the access asked for.
     const int created = files_.create(name.path);
+    // Creating finds nothing only when a directory of the path is missing (it may have gone
+    // since the name was resolved): that is path not found, not file not found.
+    if (created == ENOENT) raise_condition(PlatformCondition::path_not_found);
     if (created != 0 && created != EEXIST) raise_platform_error(created);
     opened = files_.open(name.path, access);
   }

@@ -80,6 +80,7 @@ TEST_F(TerminalEndToEnd, ASuccessfulConversionLeavesTheScreenBlank) {
 TEST_F(TerminalEndToEnd, TheBreakKeyDuringTheBeepsStopsTheUsageMessage) {
   TmuxPane pane(25, 80, command(""), dir.path());
   // The screen is cleared first; the two beeps then take almost a second before the first line.
+  ASSERT_TRUE(pane.wait_for_text(kJunk));
   ASSERT_TRUE(pane.wait_for_text(kJunk, /*present=*/false));
   pane.send_keys("C-c");
   ASSERT_EQ(pane.exit_status(), 130);

@@ -1,0 +1,59 @@
+// libFuzzer target: any bytes as a display file, converted by the whole program on an in-memory
+// file system, must give the RIP file that the plain model of the copy rule gives, including the
+// limit on a line's length (run-time error 15, with the lines before the long one copied).
+//
+// An input that begins with the byte 255 is stretched: the next two bytes are a 15-bit count
+// (little-endian) of copies of the fourth byte, which are inserted in the middle of the rest. Lines
+// near the 32750-byte limit are so reachable from short inputs. Any other input is the display
+// file as it stands.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/copy_model.h"
+#include "support/expected_rip.h"
+#include "support/program_under_test.h"
+
+namespace {
+
+std::string display_from(const std::uint8_t* data, std::size_t size) {
+  std::string input(reinterpret_cast<const char*>(data), size);
+  if (input.size() < 4 || input[0] != '\xff') return input;
+  const std::size_t count = (static_cast<std::uint8_t>(input[1]) |
+                             static_cast<std::size_t>(static_cast<std::uint8_t>(input[2])) << 8) &
+                            0x7fff;
+  std::string display = input.substr(4);
+  display.insert(display.size() / 2, count, input[3]);
+  return display;
+}
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "copy fuzzer: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string display = display_from(data, size);
+  const tessarel::testing::CopyOutcome model =
+      tessarel::testing::expected_copy_within_limit(display);
+  if (model.error == 0 && model.bytes != tessarel::testing::expected_copy(display)) {
+    fail("the two forms of the copy model disagree");
+  }
+
+  tessarel::testing::ProgramUnderTest program;
+  program.files.add_file("TESSAREL.CFG", "\r\nFuzz\r\n");
+  program.files.add_file("IN.ANS", display);
+  const int status = program.run({"IN.ANS"});
+
+  if (status != model.error) fail("wrong exit status");
+  if (program.files.content("IN.RIP") != tessarel::testing::rip_header("Fuzz") + model.bytes) {
+    fail("the RIP file differs from the model");
+  }
+  if (program.files.content("IN.ANS") != display) fail("the display file changed");
+  if (program.files.open_handles() != 0) fail("a handle was left open");
+  return 0;
+}

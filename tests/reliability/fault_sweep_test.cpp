@@ -1,0 +1,290 @@
+// Fault injection over a whole conversion. A successful run is recorded call by call; then every
+// platform call of that run is failed in turn, once with each kind of failure that the platform can
+// report, and each of those runs must end with the error number and location prescribed for that
+// call, keep in the RIP file exactly what had been written before the failing call, leave the
+// configuration and display files alone, leave nothing open and give back all memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/expected_rip.h"
+#include "support/limited_memory.h"
+#include "support/observed_run.h"
+#include "support/program_under_test.h"
+
+namespace tessarel::reliability {
+namespace {
+
+using testing::ObservedRun;
+using testing::ProgramUnderTest;
+using testing::report_text;
+using testing::run_observed;
+using Call = testing::VirtualFileSystem::Call;
+using RipState = std::optional<std::string>;  // nullopt: there is no RIP file
+
+constexpr std::string_view kConfigPath = "TESSAREL.CFG";
+constexpr std::string_view kConfig = "bbs/\r\nThe Board\r\n";
+constexpr std::string_view kDisplayPath = "bbs/ART.ANS";
+constexpr std::string_view kRipPath = "bbs/ART.RIP";
+constexpr std::string_view kStaleRip = "an older conversion\r\n";
+constexpr std::string_view kDisplayName = "ART.ANS";  // the command tail
+
+// Several 128-byte blocks: short and long lines, an empty line, a carriage return alone, a line
+// feed inside a line, a CR LF split across two blocks, a last line without a line end and a trailer
+// behind the end-of-data byte.
+std::string display_file() {
+  std::string bytes = "\x1b[0;1;33mWelcome\r\n";
+  bytes += std::string(300, 'L') + "\r\n";
+  bytes += "\r\n";
+  bytes += "lone carriage return\r";
+  bytes += "line feed\ninside\r\n";
+  bytes += std::string(127 - bytes.size() % 128, '-') + "\r\n";  // CR last in its block
+  bytes += std::string(1000, '#') + "\r\n";
+  bytes += "x\r\n";
+  bytes += "\xb0\xb1\xb2\xdb blocks\r\n";
+  bytes += "last line, no line end";
+  bytes += "\x1aSAUCE00 trailer";
+  return bytes;
+}
+
+struct Scenario {
+  const char* name;
+  bool rip_exists;  // an older RIP file is there to be emptied, rather than created
+};
+
+void populate(ProgramUnderTest& program, const Scenario& scenario) {
+  program.files.add_directory("bbs");
+  program.files.add_file(std::string(kConfigPath), std::string(kConfig));
+  program.files.add_file(std::string(kDisplayPath), display_file());
+  if (scenario.rip_exists) program.files.add_file(std::string(kRipPath), std::string(kStaleRip));
+}
+
+RipState rip_state(const testing::VirtualFileSystem& files) {
+  const std::string path(kRipPath);
+  return files.exists(path) ? RipState(files.content(path)) : std::nullopt;
+}
+
+// The successful run: its calls, and the RIP file as it stood before each of them.
+struct Recording {
+  std::vector<Call> calls;
+  std::vector<RipState> rip_before;  // [j]: before calls[j]; the last one: after the run
+
+  // The bytes that calls[j] added to the RIP file.
+  [[nodiscard]] std::string added_by(std::size_t j) const {
+    return rip_before[j + 1].value_or("").substr(rip_before[j].value_or("").size());
+  }
+};
+
+Recording record(const Scenario& scenario) {
+  ProgramUnderTest program;
+  populate(program, scenario);
+  Recording recording;
+  program.files.before_call = [&](const Call&) {
+    recording.rip_before.push_back(rip_state(program.files));
+  };
+  const ObservedRun run = run_observed(program, {std::string(kDisplayName)});
+  recording.rip_before.push_back(rip_state(program.files));
+  recording.calls = program.files.calls();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.console, "");
+  EXPECT_EQ(recording.rip_before.back(), testing::expected_rip("The Board", display_file()));
+  return recording;
+}
+
+bool is(const Call& call, std::string_view operation, std::string_view target) {
+  return call.operation == operation && call.target == target;
+}
+
+// The driver call that each platform call of the successful run belongs to. The driver touches the
+// files in a fixed order, so the log reads as a run of phases:
+//   opening TESSAREL.CFG: resolving the name, open, describe, its first block           257
+//   the next read of TESSAREL.CFG: the first line                                       267
+//   the read after that: the second line                                                284
+//   closing TESSAREL.CFG                                                                298
+//   opening the display file, up to reading its first block                             330
+//   opening the RIP file, up to cutting it to length zero                               414
+//   the ten header writes, text and line end of lines 1 to 5                            431 ... 542
+//   per copied line: the first read of the display file after a write asks for its end  549
+//                    the reads after it, until the next write, are read line's          566
+//                    a write of anything but CR LF writes the line's text               591
+//                    a write of CR LF ends the line                                     595
+//   closing the display file                                                            604
+//   cutting the RIP file to its length and closing it                                   611
+std::vector<std::uint32_t> locations_of(const Recording& recording) {
+  const std::vector<Call>& calls = recording.calls;
+  std::vector<std::uint32_t> locations;
+  // Everything up to and including the first call that ends the phase belongs to it.
+  const auto phase = [&](std::uint32_t location, auto&& ends_phase) {
+    while (locations.size() < calls.size()) {
+      locations.push_back(location);
+      if (ends_phase(calls[locations.size() - 1])) return;
+    }
+  };
+  phase(257, [](const Call& c) { return is(c, "read_at", kConfigPath); });
+  phase(267, [](const Call& c) { return is(c, "read_at", kConfigPath); });
+  phase(284, [](const Call& c) { return is(c, "read_at", kConfigPath); });
+  phase(298, [](const Call& c) { return is(c, "close", kConfigPath); });
+  phase(330, [](const Call& c) { return is(c, "read_at", kDisplayPath); });
+  phase(414, [](const Call& c) { return is(c, "truncate", kRipPath); });
+  for (const std::uint32_t location : {431, 435, 452, 456, 496, 500, 517, 521, 538, 542}) {
+    phase(location, [](const Call& c) { return is(c, "write", kRipPath); });
+  }
+  bool after_write = true;
+  while (locations.size() < calls.size()) {
+    const std::size_t j = locations.size();
+    const Call& call = calls[j];
+    if (is(call, "read_at", kDisplayPath)) {
+      locations.push_back(after_write ? 549 : 566);
+      after_write = false;
+    } else if (is(call, "write", kRipPath)) {
+      locations.push_back(recording.added_by(j) == "\r\n" ? 595 : 591);
+      after_write = true;
+    } else if (is(call, "close", kDisplayPath)) {
+      locations.push_back(604);
+    } else if (is(call, "truncate", kRipPath) || is(call, "close", kRipPath)) {
+      locations.push_back(611);
+    } else {
+      ADD_FAILURE() << "call " << j + 1 << " (" << call.operation << " " << call.target
+                    << ") belongs to no step of the copy";
+      locations.push_back(0);
+    }
+  }
+  return locations;
+}
+
+// The kinds of failure that the platform error table tells apart, each with the errno that Linux
+// reports for it and the run-time error that it becomes. A disk that fills is no errno of its own:
+// the space runs out just before the call, so the first write from there on takes only part of
+// its bytes, or none.
+struct FailureKind {
+  const char* name;
+  int error;   // 0: the disk fills
+  int number;  // the run-time error
+};
+
+constexpr FailureKind kFailureKinds[] = {
+    {"file not found", ENOENT, 53}, {"path not found", ENOTDIR, 76}, {"access denied", EACCES, 75},
+    {"too many files", EMFILE, 67}, {"device error", EIO, 72},       {"disk full", 0, 61},
+    {"no memory", ENOMEM, 7},
+};
+
+struct Expectation {
+  int number = 0;  // 0: the conversion completes
+  std::uint32_t location = 0;
+  RipState rip;
+  std::size_t space = 0;  // for a disk that fills: what is left for writes
+};
+
+Expectation expect(const Recording& recording, const std::vector<std::uint32_t>& locations,
+                   std::size_t j, const FailureKind& kind) {
+  Expectation completes{.rip = recording.rip_before.back()};
+  const Call& call = recording.calls[j];
+
+  if (kind.error == 0) {
+    // The first write from here on meets the full disk; a write at the call itself still gets
+    // half of its bytes in. With no write left, nothing notices.
+    std::size_t write = j;
+    while (write < recording.calls.size() && recording.calls[write].operation != "write") ++write;
+    if (write == recording.calls.size()) return completes;
+    const std::size_t space = write == j ? recording.added_by(j).size() / 2 : 0;
+    return {.number = kind.number,
+            .location = locations[write],
+            .rip = *recording.rip_before[write] + recording.added_by(write).substr(0, space),
+            .space = space};
+  }
+
+  // Probes and listings only match the name's letter case against what exists. When they fail,
+  // the name goes to the platform as typed (here the right name), and the open decides.
+  if (call.operation == "probe" || call.operation == "list_directory") return completes;
+  // Open for output takes "not found" as the cue to create the file and open it again.
+  if (kind.error == ENOENT && is(call, "open", kRipPath) &&
+      (j == 0 || !is(recording.calls[j - 1], "create", kRipPath))) {
+    return completes;
+  }
+  // Creating a file fails with "not found" only when a directory of its path is missing.
+  const int number = call.operation == "create" && kind.error == ENOENT ? 76 : kind.number;
+  return {.number = number, .location = locations[j], .rip = recording.rip_before[j]};
+}
+
+std::string shown(const RipState& rip) {
+  if (!rip) return "no RIP file";
+  return std::to_string(rip->size()) + " bytes ending \"" +
+         rip->substr(rip->size() - std::min<std::size_t>(rip->size(), 24)) + "\"";
+}
+
+int failure_count() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
+  std::size_t runs = 0;
+  std::size_t failed_runs = 0;
+  for (const Scenario scenario :
+       {Scenario{"RIP file created", false}, Scenario{"RIP file emptied", true}}) {
+    const int failures_before = failure_count();
+    const Recording recording = record(scenario);
+    const std::vector<std::uint32_t> locations = locations_of(recording);
+    ASSERT_EQ(failure_count(), failures_before) << "the recording of " << scenario.name;
+
+    for (std::size_t j = 0; j < recording.calls.size(); ++j) {
+      for (const FailureKind& kind : kFailureKinds) {
+        const Expectation expected = expect(recording, locations, j, kind);
+        ProgramUnderTest program;
+        populate(program, scenario);
+        if (kind.error != 0) {
+          program.files.fail_call(j + 1, kind.error);
+        } else {
+          program.files.before_call = [&, seen = std::size_t{0}](const Call&) mutable {
+            if (++seen == j + 1) program.files.set_space(expected.space);
+          };
+        }
+        testing::LimitedMemory memory(std::numeric_limits<std::size_t>::max());
+        const ObservedRun run = run_observed(program, {std::string(kDisplayName)}, memory);
+        ++runs;
+
+        std::ostringstream wrong;
+        if (run.status != expected.number) wrong << "\n  status " << run.status;
+        const std::string report =
+            expected.number == 0 ? "" : report_text(expected.number, expected.location);
+        if (run.report != report || run.console != (report.empty() ? "" : report + "\n")) {
+          wrong << "\n  console \"" << run.console << "\"";
+        }
+        if (rip_state(program.files) != expected.rip) {
+          wrong << "\n  RIP file: " << shown(rip_state(program.files)) << ", expected "
+                << shown(expected.rip);
+        }
+        if (program.files.content(std::string(kConfigPath)) != kConfig) {
+          wrong << "\n  configuration changed";
+        }
+        if (program.files.content(std::string(kDisplayPath)) != display_file()) {
+          wrong << "\n  display changed";
+        }
+        if (program.files.open_handles() != 0) wrong << "\n  handles left open";
+        if (program.files.raw_terminals() != 0) wrong << "\n  terminal left raw";
+        if (memory.in_use() != 0) wrong << "\n  " << memory.in_use() << " bytes not given back";
+        if (!wrong.str().empty() && ++failed_runs <= 25) {
+          const Call& call = recording.calls[j];
+          ADD_FAILURE() << scenario.name << ", call " << j + 1 << " (" << call.operation << " "
+                        << call.target << ", location " << locations[j] << ") failing with "
+                        << kind.name << ": expected \"" << report << "\"" << wrong.str();
+        }
+      }
+    }
+    std::cout << "[ sweep    ] " << scenario.name << ": " << recording.calls.size()
+              << " platform calls\n";
+  }
+  EXPECT_EQ(failed_runs, 0U) << "of " << runs << " runs";
+  std::cout << "[ sweep    ] " << runs << " runs with one failing call\n";
+}
+
+}  // namespace
+}  // namespace tessarel::reliability

@@ -1,0 +1,120 @@
+// Memory that runs out: every allocation of a whole conversion is made to fail in turn. Each run
+// must end with error 7 at a call of the driver, later allocations at the same or a later call,
+// keep a prefix of the full RIP file, leave the input files alone, and give back every byte and
+// every handle it took.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "support/expected_rip.h"
+#include "support/observed_run.h"
+#include "support/program_under_test.h"
+
+namespace tessarel::reliability {
+namespace {
+
+using testing::ProgramUnderTest;
+
+// The free store, counting its allocations, failing the n-th one when asked to, and keeping
+// count of what is still in use.
+class CountingMemory final : public strings::Memory {
+ public:
+  explicit CountingMemory(std::size_t failing = 0) : failing_(failing) {}
+
+  void* allocate(std::size_t size) noexcept override {
+    if (++allocations_ == failing_) return nullptr;
+    in_use_ += size;
+    return strings::free_store().allocate(size);
+  }
+  void release(void* block, std::size_t size) noexcept override {
+    in_use_ -= size;
+    strings::free_store().release(block, size);
+  }
+
+  [[nodiscard]] std::size_t allocations() const { return allocations_; }
+  [[nodiscard]] std::size_t in_use() const { return in_use_; }
+
+ private:
+  std::size_t failing_;
+  std::size_t allocations_ = 0;
+  std::size_t in_use_ = 0;
+};
+
+const char* const kConfig = "art/\r\nMemory Lane\r\n";
+
+std::string display_file() { return "short\r\n" + std::string(700, 'M') + "\r\n\r\nlast"; }
+
+void populate(ProgramUnderTest& program) {
+  program.files.add_directory("art");
+  program.files.add_file("TESSAREL.CFG", kConfig);
+  program.files.add_file("art/MEM.ANS", display_file());
+}
+
+// Every location number of the driver's conversion path.
+const std::set<unsigned>& driver_locations() {
+  static const std::set<unsigned> locations = {
+      207, 214, 218, 225, 229, 241, 257, 267, 274, 284, 291, 298, 306, 310, 314, 330, 334, 341, 345,
+      352, 360, 367, 371, 378, 386, 394, 398, 414, 427, 431, 435, 448, 452, 456, 469, 477, 481, 488,
+      492, 496, 500, 513, 517, 521, 534, 538, 542, 549, 566, 573, 587, 591, 595, 604, 611, 615};
+  return locations;
+}
+
+unsigned location_in(const std::string& report) {
+  const std::string marker = " at pgm-ctr: ";
+  const std::size_t at = report.find(marker);
+  return at == std::string::npos
+             ? 0
+             : static_cast<unsigned>(std::stoul(report.substr(at + marker.size())));
+}
+
+TEST(MemorySweep, EveryFailingAllocationEndsTheRunWithError7AndLeaksNothing) {
+  const std::string full = testing::expected_rip("Memory Lane", display_file());
+  std::size_t allocations = 0;
+  {
+    ProgramUnderTest program;
+    populate(program);
+    CountingMemory memory;
+    const auto run = testing::run_observed(program, {"MEM.ANS"}, memory);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(program.files.content("art/MEM.RIP"), full);
+    EXPECT_EQ(memory.in_use(), 0U);
+    allocations = memory.allocations();
+  }
+  ASSERT_GT(allocations, 0U);
+
+  unsigned previous = 0;
+  for (std::size_t n = 1; n <= allocations; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(allocations));
+    ProgramUnderTest program;
+    populate(program);
+    CountingMemory memory(n);
+    const auto run = testing::run_observed(program, {"MEM.ANS"}, memory);
+
+    EXPECT_EQ(run.status, 7);
+    const unsigned location = location_in(run.report);
+    EXPECT_EQ(run.report, "Error 7 at pgm-ctr: " + std::to_string(location));
+    EXPECT_TRUE(driver_locations().contains(location)) << run.report;
+    EXPECT_GE(location, previous) << "a later allocation failed at an earlier call";
+    if (n == 1) {
+      EXPECT_EQ(location, 218U) << "the command tail is the first value made";
+    }
+    if (n == allocations) {
+      EXPECT_EQ(location, 566U) << "reading the last line is the last";
+    }
+    previous = location;
+
+    const std::string rip = program.files.content("art/MEM.RIP");
+    EXPECT_EQ(rip, full.substr(0, rip.size()));
+    EXPECT_EQ(program.files.content("TESSAREL.CFG"), kConfig);
+    EXPECT_EQ(program.files.content("art/MEM.ANS"), display_file());
+    EXPECT_EQ(program.files.open_handles(), 0U);
+    EXPECT_EQ(memory.in_use(), 0U) << "memory was not given back";
+  }
+  std::cout << "[ sweep    ] " << allocations << " runs with one failing allocation\n";
+}
+
+}  // namespace
+}  // namespace tessarel::reliability

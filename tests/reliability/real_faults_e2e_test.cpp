@@ -1,0 +1,145 @@
+// Faults of a real file system, met by the real binary: a disk that fills and a display file that
+// another process cuts short while it is converted.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "support/expected_rip.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace tessarel::reliability {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::expected_rip;
+using testing::read_file;
+using testing::run_tessarel;
+using testing::TempDir;
+
+// A small tmpfs mounted on a directory for as long as it lives.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& where, const char* size) : where_(where) {
+    fs::create_directory(where_);
+    const std::string options = std::string("size=") + size;
+    if (::mount("tmpfs", where_.c_str(), "tmpfs", 0, options.c_str()) == 0) {
+      mounted_ = true;
+    } else {
+      error_ = std::strerror(errno);
+    }
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  ~SmallDisk() {
+    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+  }
+  [[nodiscard]] bool mounted() const { return mounted_; }
+  [[nodiscard]] const std::string& error() const { return error_; }
+
+ private:
+  fs::path where_;
+  bool mounted_ = false;
+  std::string error_;
+};
+
+// Lines of differing lengths, so that the disk fills in the middle of one of them.
+std::string lines_of_art(std::size_t total) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < total; ++i) {
+    bytes += "\x1b[1;3" + std::to_string(i % 8) + "m" +
+             std::string(20 + (i * 37) % 140, static_cast<char>('A' + i % 26));
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+TEST(RealFaults, ADiskThatFillsKeepsAnExactPrefixOfTheRipFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  const TempDir dir;
+  const SmallDisk disk(dir.path() / "disk", "64k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.error();
+
+  // The display file takes 40000 of the disk's 65536 bytes; the RIP file would need more than
+  // what is left.
+  const std::string display = lines_of_art(40000);
+  dir.write("TESSAREL.CFG", "disk/\r\nFull Disk BBS\r\n");
+  dir.write("disk/ART.ANS", display);
+  const std::string full = expected_rip("Full Disk BBS", display);
+
+  const auto run = run_tessarel({"ART.ANS"}, {.directory = dir.path()});
+
+  ASSERT_TRUE(dir.exists("disk/ART.RIP"));
+  const std::string rip = dir.read("disk/ART.RIP");
+  EXPECT_LT(rip.size(), full.size());
+  EXPECT_GT(rip.size(), testing::rip_header("Full Disk BBS").size());
+  EXPECT_EQ(rip, full.substr(0, rip.size())) << "the RIP file is an exact prefix";
+  EXPECT_TRUE(run.standard_error == "Error 61 at pgm-ctr: 591\n" ||
+              run.standard_error == "Error 61 at pgm-ctr: 595\n")
+      << run.standard_error;
+  EXPECT_EQ(run.exit_status, 61);
+  EXPECT_EQ(dir.read("disk/ART.ANS"), display);
+}
+
+// Which prefix of the display file the RIP file's lines are the copy of: the length m for which
+// copying display[0, m) gives these bytes, or npos when there is none. A prefix cut inside a line
+// gets a line end, so m is at most two bytes shorter than the copy.
+std::size_t copied_prefix(const std::string& display, const std::string& body) {
+  for (std::size_t extra = 0; extra <= 2 && extra <= body.size(); ++extra) {
+    const std::size_t m = body.size() - extra;
+    if (m <= display.size() && testing::expected_copy(display.substr(0, m)) == body) return m;
+  }
+  return std::string::npos;
+}
+
+TEST(RealFaults, ADisplayFileCutShortWhileConvertingEndsCleanly) {
+  // When exactly the cut lands between the binary's reads cannot be chosen from outside, so
+  // the test accepts every point: the run must end normally, and the RIP file must be the copy
+  // of a prefix of the original that reaches at least to the cut.
+  const TempDir dir;
+  const std::string display = lines_of_art(8'000'000);
+  const std::size_t cut_to = 1'000'037;
+  dir.write("TESSAREL.CFG", "\r\nCut\r\n");
+  dir.write("BIG.ANS", display);
+  const fs::path rip_path = dir.path() / "BIG.RIP";
+
+  std::atomic<bool> finished = false;
+  std::atomic<bool> cut = false;
+  std::thread cutter([&] {
+    std::error_code ignored;
+    while (!finished) {
+      if (fs::exists(rip_path, ignored) && fs::file_size(rip_path, ignored) > 65536 && !ignored) {
+        fs::resize_file(dir.path() / "BIG.ANS", cut_to);
+        cut = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  const auto run = run_tessarel({"BIG.ANS"}, {.directory = dir.path()});
+  finished = true;
+  cutter.join();
+
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.standard_error, "");
+  ASSERT_TRUE(cut) << "the conversion ended before the file could be cut";
+  const std::string rip = read_file(rip_path);
+  const std::string header = testing::rip_header("Cut");
+  ASSERT_TRUE(rip.starts_with(header));
+  const std::size_t copied = copied_prefix(display, rip.substr(header.size()));
+  ASSERT_NE(copied, std::string::npos) << "the RIP file holds lines the display file never had";
+  EXPECT_GE(copied, cut_to);
+  EXPECT_LT(copied, display.size()) << "the cut had no effect";
+  EXPECT_EQ(fs::file_size(dir.path() / "BIG.ANS"), cut_to);
+}
+
+}  // namespace
+}  // namespace tessarel::reliability

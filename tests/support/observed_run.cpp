@@ -1,0 +1,23 @@
+#include "support/observed_run.h"
+
+namespace tessarel::testing {
+
+ObservedRun run_observed(ProgramUnderTest& program, std::vector<std::string> arguments,
+                         strings::Memory& memory) {
+  ObservedRun run;
+  program.screen.take_output();
+  run.status = program.run(std::move(arguments), memory);
+  run.console = program.screen.take_output();
+  // The report is the last line shown, and only a report begins with "Error ".
+  std::string last = run.console;
+  if (last.ends_with('\n')) last.pop_back();
+  last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
+  if (last.starts_with("Error ")) run.report = last;
+  return run;
+}
+
+std::string report_text(int number, unsigned location) {
+  return "Error " + std::to_string(number) + " at pgm-ctr: " + std::to_string(location);
+}
+
+}  // namespace tessarel::testing
