@@ -145,8 +145,11 @@ TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   BinaryOptions options{.directory = dir.path()};
   if (geteuid() == 0) {
-    // Root ignores permission bits: run as an ordinary user, as a sysop would.
+    // Root ignores permission bits: run as an ordinary user, as a sysop would, with a copy of
+    // the binary that user can reach wherever the build tree lies.
     fs::permissions(dir.path(), fs::perms::all);
+    options.binary = dir.path() / "tessarel";
+    fs::copy_file(TESSAREL_BINARY, options.binary);
     options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   }
   const auto run = run_tessarel({"HELLO1.BBS"}, options);

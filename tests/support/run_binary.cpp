@@ -22,7 +22,8 @@ std::unique_ptr<RunningBinary> start_tessarel(const std::vector<std::string>& ar
                                    : options.standard_error_path;
 
   std::vector<std::string> command = options.wrapper;
-  command.emplace_back(TESSAREL_BINARY);
+  command.emplace_back(options.binary.empty() ? std::string(TESSAREL_BINARY)
+                                              : options.binary.string());
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   argv.reserve(command.size() + 1);

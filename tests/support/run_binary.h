@@ -24,6 +24,7 @@ struct BinaryOptions {
   std::vector<std::string> environment{};  // added to a minimal environment
   std::vector<std::string> wrapper{};      // run through this command (e.g. setpriv ...)
   std::string standard_error_path{};       // a file or device instead of the captured stream
+  std::filesystem::path binary{};          // another copy of the binary, when set
 };
 
 // A started binary. Destroying it ends the process if it is still running.
