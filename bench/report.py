@@ -3,14 +3,17 @@
 
     report.py RESULTS INPUTS NAME...
 
-A ratio a / b is of the mean times, with the spread from both standard deviations
-(sigma_r / r = sqrt((sigma_a / a)^2 + (sigma_b / b)^2)).
+A ratio a / b is of the median times, which a few slow runs on a shared machine do not move;
+its spread combines both programs' robust standard deviations (the interquartile range / 1.349):
+s_r / r = sqrt((s_a / a)^2 + (s_b / b)^2).
 """
 
+import glob
 import json
 import math
 import os
 import re
+import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -20,9 +23,16 @@ TOOLS = ("tessarel", "floor", "python", "cat")
 
 
 def timing(results, name, tool):
-    with open(os.path.join(results, f"{name}.{tool}.json")) as file:
-        result = json.load(file)["results"][0]
-    return result["mean"], result["stddev"] or 0.0
+    """Median and robust spread of every timed run of a program, over all rounds."""
+    times = []
+    pattern = os.path.join(glob.escape(results), f"{glob.escape(name)}.{tool}.*.json")
+    for path in glob.glob(pattern):
+        with open(path) as file:
+            times += json.load(file)["results"][0]["times"]
+    if len(times) < 2:
+        return times[0], 0.0
+    quartiles = statistics.quantiles(times, n=4)
+    return statistics.median(times), (quartiles[2] - quartiles[0]) / 1.349
 
 
 def peak_kib(results, name, tool):
@@ -32,9 +42,9 @@ def peak_kib(results, name, tool):
 
 
 def ratio(a, b):
-    (mean_a, sd_a), (mean_b, sd_b) = a, b
-    value = mean_a / mean_b
-    return value, value * math.hypot(sd_a / mean_a, sd_b / mean_b)
+    (time_a, spread_a), (time_b, spread_b) = a, b
+    value = time_a / time_b
+    return value, value * math.hypot(spread_a / time_a, spread_b / time_b)
 
 
 def shown(value_spread):
@@ -90,7 +100,8 @@ def main():
               f"| {geometric(art_ratios['cat']):.2f} | {geometric(art_ratios['python']):.1f} "
               "| | | | |")
     print()
-    print("Ratios of mean wall-clock times (hyperfine), ± from both standard deviations.")
+    print("Ratios of median wall-clock times (hyperfine); ± from both programs' interquartile "
+          "ranges.")
     print()
     for text, met in checks:
         print(f"- {'met' if met else 'MISSED'}: {text}")

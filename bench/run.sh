@@ -118,16 +118,21 @@ verify() {
   cmp "$work/cat/${name%%.*}.CAT" "$work/cat/$name"
 }
 
+# Timing runs: each program is timed in rounds, the programs taking turns, so that a change in
+# the machine's load during the run falls on all of them alike. Arguments for one round's
+# hyperfine of one program.
+rounds=5
+((quick)) && rounds=1
 runs_for() {
   local name=$1
   if ((quick)); then
     echo "--warmup 1 --runs 3"
   elif [[ $name == SHORT64.ANS ]]; then
-    echo "--warmup 1 --runs 5"
+    echo "--warmup 0 --runs 2"
   elif [[ $name == LONG.ANS ]]; then
-    echo "--warmup 5 --runs 50"
+    echo "--warmup 2 --runs 10"
   else
-    echo "--warmup 20 --runs 200"
+    echo "--warmup 5 --runs 40"
   fi
 }
 
@@ -144,12 +149,16 @@ for name in "${inputs[@]}"; do
   verify "$name"
   echo "   outputs of tessarel, floor and Python are identical"
 
-  for tool in "${tools[@]}"; do
-    output=null
-    [[ $tool == cat ]] && output="$work/cat/${name%%.*}.CAT"
-    # shellcheck disable=SC2046
-    (cd "$work/$tool" && hyperfine -N --style none $(runs_for "$name") --output "$output" \
-      --export-json "$results/$name.$tool.json" "$(command_for "$tool" "$name")" >/dev/null)
+  for ((round = 1; round <= rounds; round++)); do
+    for ((turn = 0; turn < ${#tools[@]}; turn++)); do
+      tool=${tools[(turn + round) % ${#tools[@]}]}
+      output=null
+      [[ $tool == cat ]] && output="$work/cat/${name%%.*}.CAT"
+      # shellcheck disable=SC2046
+      (cd "$work/$tool" && hyperfine -N --style none $(runs_for "$name") --output "$output" \
+        --export-json "$results/$name.$tool.$round.json" "$(command_for "$tool" "$name")" \
+        >/dev/null)
+    done
   done
   verify "$name"
   echo "   timed; outputs still identical"
