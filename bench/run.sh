@@ -25,14 +25,6 @@ case "${1:-}" in
     ;;
 esac
 
-# Run without a controlling terminal: the programs measured may open /dev/tty (tessarel clears
-# the screen there), which must neither disturb the terminal nor cost time that a batch run does
-# not pay. Every command's standard input is /dev/null as well.
-if [[ -z "${TESSAREL_BENCH_DETACHED:-}" ]]; then
-  export TESSAREL_BENCH_DETACHED=1
-  exec setsid -w "$0" "$@" </dev/null
-fi
-
 # The tools: install what is missing when we may, otherwise say what to install.
 packages=()
 command -v hyperfine >/dev/null 2>&1 || packages+=(hyperfine)
@@ -41,6 +33,7 @@ command -v cmake >/dev/null 2>&1 || packages+=(cmake)
 command -v g++ >/dev/null 2>&1 || packages+=(g++)
 command -v cmp >/dev/null 2>&1 || packages+=(diffutils)
 command -v python3 >/dev/null 2>&1 || packages+=(python3)
+{ command -v setsid && command -v taskset; } >/dev/null 2>&1 || packages+=(util-linux)
 dpkg -s libbenchmark-dev >/dev/null 2>&1 || packages+=(libbenchmark-dev)
 if ((${#packages[@]})); then
   if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null 2>&1; then
@@ -51,6 +44,14 @@ if ((${#packages[@]})); then
     echo "install them with: sudo apt-get install -y ${packages[*]}" >&2
     exit 1
   fi
+fi
+
+# Run without a controlling terminal: the programs measured may open /dev/tty (tessarel clears
+# the screen there), which must neither disturb the terminal nor cost time that a batch run does
+# not pay. Every command's standard input is /dev/null as well.
+if [[ -z "${TESSAREL_BENCH_DETACHED:-}" ]]; then
+  export TESSAREL_BENCH_DETACHED=1
+  exec setsid -w "$0" "$@" </dev/null
 fi
 
 # The interpreter itself, not a launcher shim in front of it (a pyenv shim costs ~100 ms a run).
@@ -123,6 +124,11 @@ verify() {
 # hyperfine of one program.
 rounds=5
 ((quick)) && rounds=1
+# Every timed program runs on one CPU (the last one, unless BENCH_CPU names another): on a shared
+# machine, moving between CPUs spread the times of a 1.5 ms run from 1.3 ms to over 6 ms
+# (5th to 95th percentile); pinned, from 1.1 to 1.6 ms.
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+pin=(taskset -c "$cpu")
 runs_for() {
   local name=$1
   if ((quick)); then
@@ -155,9 +161,9 @@ for name in "${inputs[@]}"; do
       output=null
       [[ $tool == cat ]] && output="$work/cat/${name%%.*}.CAT"
       # shellcheck disable=SC2046
-      (cd "$work/$tool" && hyperfine -N --style none $(runs_for "$name") --output "$output" \
-        --export-json "$results/$name.$tool.$round.json" "$(command_for "$tool" "$name")" \
-        >/dev/null)
+      (cd "$work/$tool" && "${pin[@]}" hyperfine -N --style none $(runs_for "$name") \
+        --output "$output" --export-json "$results/$name.$tool.$round.json" \
+        "$(command_for "$tool" "$name")" >/dev/null)
     done
   done
   verify "$name"
@@ -167,12 +173,12 @@ done
 echo "== micro-benchmarks"
 micro_time=()
 ((quick)) && micro_time=(--benchmark_min_time=0.05)
-"$build/bench/tessarel_micro" "${micro_time[@]}" --benchmark_out="$results/micro.json" \
+"${pin[@]}" "$build/bench/tessarel_micro" "${micro_time[@]}" --benchmark_out="$results/micro.json" \
   --benchmark_out_format=json 2>/dev/null
 
 echo "== results"
 {
-  echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')," \
+  echo "Machine: $(nproc) CPUs (timed on CPU $cpu), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')," \
     "Linux $(uname -r), $(g++ --version | head -1), $(hyperfine --version), Python" \
     "$("$python" -c 'import platform; print(platform.python_version())')"
   ((quick)) && echo "(--quick: few runs, rough numbers)"
