@@ -122,19 +122,26 @@ verify() {
 # Timing runs: each program is timed in rounds, the programs taking turns, so that a change in
 # the machine's load during the run falls on all of them alike. Arguments for one round's
 # hyperfine of one program.
-rounds=5
-((quick)) && rounds=1
 # Every timed program runs on one CPU (the last one, unless BENCH_CPU names another): on a shared
 # machine, moving between CPUs spread the times of a 1.5 ms run from 1.3 ms to over 6 ms
 # (5th to 95th percentile); pinned, from 1.1 to 1.6 ms.
 cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 pin=(taskset -c "$cpu")
+rounds_for() {
+  if ((quick)); then
+    echo 1
+  elif [[ $1 == SHORT64.ANS ]]; then
+    echo 10
+  else
+    echo 5
+  fi
+}
 runs_for() {
   local name=$1
   if ((quick)); then
     echo "--warmup 1 --runs 3"
   elif [[ $name == SHORT64.ANS ]]; then
-    echo "--warmup 0 --runs 2"
+    echo "--warmup 0 --runs 1"
   elif [[ $name == LONG.ANS ]]; then
     echo "--warmup 2 --runs 10"
   else
@@ -155,6 +162,7 @@ for name in "${inputs[@]}"; do
   verify "$name"
   echo "   outputs of tessarel, floor and Python are identical"
 
+  rounds=$(rounds_for "$name")
   for ((round = 1; round <= rounds; round++)); do
     for ((turn = 0; turn < ${#tools[@]}; turn++)); do
       tool=${tools[(turn + round) % ${#tools[@]}]}
