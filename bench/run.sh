@@ -119,14 +119,14 @@ verify() {
   cmp "$work/cat/${name%%.*}.CAT" "$work/cat/$name"
 }
 
-# Timing runs: each program is timed in rounds, the programs taking turns, so that a change in
-# the machine's load during the run falls on all of them alike. Arguments for one round's
-# hyperfine of one program.
 # Every timed program runs on one CPU (the last one, unless BENCH_CPU names another): on a shared
 # machine, moving between CPUs spread the times of a 1.5 ms run from 1.3 ms to over 6 ms
 # (5th to 95th percentile); pinned, from 1.1 to 1.6 ms.
 cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 pin=(taskset -c "$cpu")
+# Timing runs: each program is timed in rounds, the programs taking turns, so that a change in
+# the machine's load during the run falls on all of them alike. The rounds for an input, and the
+# arguments for one round's hyperfine of one program.
 rounds_for() {
   if ((quick)); then
     echo 1
