@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/file_system.h"
 
@@ -45,6 +46,16 @@ class Channel {
   std::optional<char> peek(bool reread);
   // Moves the read position past the byte that peek returned.
   void consume() noexcept;
+  // A disk file's bytes in the block from the read position on: the byte peek returned and
+  // those after it. Empty for a character device.
+  [[nodiscard]] std::string_view buffered() const noexcept {
+    if (is_device()) return {};
+    return {block_.data() + block_position_, static_cast<std::size_t>(fill_ - block_position_)};
+  }
+  // Moves a disk file's read position past the first `count` bytes of buffered().
+  void consume_buffered(std::size_t count) noexcept {
+    block_position_ = static_cast<std::uint16_t>(block_position_ + count);
+  }
 
   // Output: the position that the next write lands at.
   [[nodiscard]] std::uint64_t write_position() const noexcept { return write_position_; }

@@ -40,6 +40,23 @@ strings::StringValue read_line(ChannelList& channels, strings::StringSpace& spac
       if (line.empty()) throw RunTimeError(errors::kInputPastEnd);
       break;
     }
+    if (*byte != kCarriageReturn) {
+      // The ordinary bytes left in a disk file's block are taken in one step. The next peek
+      // reads the block again exactly where taking them one by one would: when it is used up.
+      const std::string_view block = channel.buffered();
+      std::size_t run = 0;
+      while (run < block.size() && block[run] != kCarriageReturn && block[run] != kEndOfData) {
+        ++run;
+      }
+      if (run > 0) {
+        if (run > strings::kMaxStringLength - line.size()) {
+          throw RunTimeError(errors::kStringTooLong);
+        }
+        line.append(block.data(), run);
+        channel.consume_buffered(run);
+        continue;
+      }
+    }
     channel.consume();
     if (*byte == kCarriageReturn) {
       if (!channel.is_device()) {

@@ -1,0 +1,153 @@
+/* The floor for a conversion run: the platform calls that reading a shared display file and
+ * writing the RIP file cannot do without, and nothing else.
+ *
+ *   floor NAME   (run in the directory that holds TESSAREL.CFG)
+ *
+ * An input file is read through a 128-byte block that is read afresh, with one positioned read of
+ * up to 128 bytes at the read position, when the file is opened, at every end-of-file test
+ * (before every line), at the start of every line read, and each time the block is used up. The
+ * output gets one write per line's text (none for an empty line) and one write of CR LF per line
+ * end. The configuration file's two lines, the output's open/create/truncate and the five header
+ * lines are the rest. It writes the same bytes as tessarel for a valid run; it checks nothing
+ * that the benchmark inputs cannot trip, and on any failure it prints a message and exits 1.
+ * Names are used as given: no letter-case matching.
+ */
+#define _POSIX_C_SOURCE 200809L
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+enum { kBlockLength = 128, kMaxLine = 32750, kEndOfData = 26, kCr = 13, kLf = 10 };
+
+struct input {
+  int fd;
+  off_t block_start;
+  int position;
+  int fill;
+  char block[kBlockLength];
+};
+
+static void fail(const char* what) {
+  perror(what);
+  exit(1);
+}
+
+static void reread(struct input* in) {
+  const off_t at = in->block_start + in->position;
+  const ssize_t count = pread(in->fd, in->block, kBlockLength, at);
+  if (count < 0) fail("pread");
+  in->block_start = at;
+  in->position = 0;
+  in->fill = (int)count;
+}
+
+/* The byte at the read position, or -1 at the end of the file. */
+static int peek(struct input* in, int fresh) {
+  if (fresh || in->position == in->fill) {
+    reread(in);
+    if (in->fill == 0) return -1;
+  }
+  return (unsigned char)in->block[in->position];
+}
+
+static void open_input(struct input* in, const char* path) {
+  in->fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (in->fd < 0) fail(path);
+  in->block_start = 0;
+  in->position = 0;
+  in->fill = 0;
+  peek(in, 1);
+}
+
+static int end_of_file(struct input* in) {
+  const int byte = peek(in, 1);
+  return byte < 0 || byte == kEndOfData;
+}
+
+/* One line without its line end into `line`; returns its length. */
+static size_t read_line(struct input* in, char* line) {
+  size_t length = 0;
+  int fresh = 1;
+  for (;;) {
+    const int byte = peek(in, fresh);
+    fresh = 0;
+    if (byte < 0 || byte == kEndOfData) break;
+    ++in->position;
+    if (byte == kCr) {
+      if (peek(in, 0) == kLf) ++in->position;
+      break;
+    }
+    if (length == kMaxLine) {
+      fputs("line too long\n", stderr);
+      exit(1);
+    }
+    line[length++] = (char)byte;
+  }
+  return length;
+}
+
+static void write_all(int fd, const char* bytes, size_t length) {
+  if (length == 0) return;
+  const ssize_t count = write(fd, bytes, length);
+  if (count < 0 || (size_t)count != length) fail("write");
+}
+
+static void write_line(int fd, const char* bytes, size_t length) {
+  write_all(fd, bytes, length);
+  write_all(fd, "\r\n", 2);
+}
+
+static char line[kMaxLine];
+static char prefix[kMaxLine + 1];
+static char title[kMaxLine + 1];
+static char path[2 * kMaxLine + 8];
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fputs("usage: floor NAME\n", stderr);
+    return 2;
+  }
+  const char* name = argv[1];
+
+  struct input config;
+  open_input(&config, "TESSAREL.CFG");
+  size_t length = read_line(&config, prefix);
+  prefix[length] = 0;
+  length = read_line(&config, title);
+  title[length] = 0;
+  close(config.fd);
+
+  struct input display;
+  snprintf(path, sizeof path, "%s%s", prefix, name);
+  open_input(&display, path);
+
+  const size_t base = strcspn(name, ".");
+  snprintf(path, sizeof path, "%s%.*s.RIP", prefix, (int)base, name);
+  const int out = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (out < 0) fail(path);
+
+  static const char kLine2[] =
+      "!|1K|*|w04042D1101|1BH80F0200LS050E000B080900000E050000H8|Y00000100";
+  static const char kLine4[] =
+      "!|1U068O00000000<>Tessarel 1.0 From VELMORA Software<>|c0B|W00|=00000001";
+  static const char kLine5[] =
+      "!|P05000W008G0K8G0K0W0K0W|P05GY0WGY8GHI8GHI0WHI0W|S0109|F0D3B0B|FHA3S0B|#|#|#";
+  write_line(out, "@NOPAUSE@", 9);
+  write_line(out, kLine2, sizeof kLine2 - 1);
+  length = (size_t)snprintf(line, sizeof line, "!|1U060900000000<>%s<>", title);
+  write_line(out, line, length);
+  write_line(out, kLine4, sizeof kLine4 - 1);
+  write_line(out, kLine5, sizeof kLine5 - 1);
+
+  while (!end_of_file(&display)) {
+    length = read_line(&display, line);
+    write_line(out, line, length);
+  }
+  close(display.fd);
+  if (close(out) != 0) fail("close");
+  return 0;
+}

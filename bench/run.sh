@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Measures a Release tessarel against `cat` (the copying limit), bench/floor.c (the platform calls
+# the conversion cannot do without) and bench/copy_rule.py (the copy rule scripted in Python), on
+# the art fixtures, a generated 64 MiB file of short lines and a generated file of very long
+# lines. Checks first that the floor and the Python script write byte for byte what tessarel
+# writes, then times with hyperfine, takes peak memory from /usr/bin/time -v, runs the
+# micro-benchmarks, and prints the table of ratios.
+#
+#   bench/run.sh           the full run (a few minutes)
+#   bench/run.sh --quick   fewer runs, for trying the script out; the numbers are rough
+#
+# Everything is built in build-bench/; the generated inputs live in a temporary directory that is
+# removed at the end; the hyperfine JSON, the memory reports and the table stay in
+# build-bench/results/.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+quick=0
+case "${1:-}" in
+  "") ;;
+  --quick) quick=1 ;;
+  *)
+    echo "usage: bench/run.sh [--quick]" >&2
+    exit 2
+    ;;
+esac
+
+# The tools: install what is missing when we may, otherwise say what to install.
+packages=()
+command -v hyperfine >/dev/null 2>&1 || packages+=(hyperfine)
+[[ -x /usr/bin/time ]] || packages+=(time)
+command -v cmake >/dev/null 2>&1 || packages+=(cmake)
+command -v g++ >/dev/null 2>&1 || packages+=(g++)
+command -v cmp >/dev/null 2>&1 || packages+=(diffutils)
+command -v python3 >/dev/null 2>&1 || packages+=(python3)
+{ command -v setsid && command -v taskset; } >/dev/null 2>&1 || packages+=(util-linux)
+dpkg -s libbenchmark-dev >/dev/null 2>&1 || packages+=(libbenchmark-dev)
+if ((${#packages[@]})); then
+  if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null 2>&1; then
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${packages[@]}"
+  else
+    echo "bench/run.sh needs: ${packages[*]}" >&2
+    echo "install them with: sudo apt-get install -y ${packages[*]}" >&2
+    exit 1
+  fi
+fi
+
+# Run without a controlling terminal: the programs measured may open /dev/tty (tessarel clears
+# the screen there), which must neither disturb the terminal nor cost time that a batch run does
+# not pay. Every command's standard input is /dev/null as well.
+if [[ -z "${TESSAREL_BENCH_DETACHED:-}" ]]; then
+  export TESSAREL_BENCH_DETACHED=1
+  exec setsid -w "$0" "$@" </dev/null
+fi
+
+# The interpreter itself, not a launcher shim in front of it (a pyenv shim costs ~100 ms a run).
+python=$(python3 -c 'import sys; print(sys.executable)')
+
+build="$root/build-bench"
+results="$build/results"
+echo "== building Release tessarel, the floor and the micro-benchmarks in $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSAREL_TESTS=OFF \
+  -DTESSAREL_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+tessarel="$build/tessarel"
+floor="$build/bench/floor"
+rm -rf "$results"
+mkdir -p "$results"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessarel-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# The inputs, upper-cased so that every program writes the same RIP file name.
+echo "== preparing inputs in $work"
+mkdir "$work/in"
+art=()
+for file in "$root"/tests/fixtures/art/*/*.ans; do
+  name=$(basename "$file" | tr '[:lower:]' '[:upper:]')
+  cp "$file" "$work/in/$name"
+  art+=("$name")
+done
+"$python" "$root/bench/generate.py" short "$work/in/SHORT64.ANS" 64
+"$python" "$root/bench/generate.py" long "$work/in/LONG.ANS" 8
+inputs=("${art[@]}" SHORT64.ANS LONG.ANS)
+
+# One directory per program, each with the same configuration (empty path prefix) and hard links
+# to the inputs, so each writes its own RIP files.
+tools=(tessarel floor python cat)
+for tool in "${tools[@]}"; do
+  mkdir "$work/$tool"
+  printf '\r\nBENCH BOARD\r\n' >"$work/$tool/TESSAREL.CFG"
+  ln "$work/in/"* "$work/$tool/"
+done
+
+# The command line of a program for one input, run in that program's directory. cat writes to
+# standard output, which is pointed at a file in its directory.
+command_for() {
+  local tool=$1 name=$2
+  case "$tool" in
+    tessarel) echo "$tessarel $name" ;;
+    floor) echo "$floor $name" ;;
+    python) echo "$python $root/bench/copy_rule.py $name" ;;
+    cat) echo "cat $name" ;;
+  esac
+}
+
+rip_name() { echo "${1%%.*}.RIP"; }
+
+verify() {
+  local name=$1 rip
+  rip=$(rip_name "$name")
+  for tool in floor python; do
+    if ! cmp "$work/tessarel/$rip" "$work/$tool/$rip"; then
+      echo "bench/run.sh: $tool's output for $name differs from tessarel's" >&2
+      exit 1
+    fi
+  done
+  cmp "$work/cat/${name%%.*}.CAT" "$work/cat/$name"
+}
+
+# Every timed program runs on one CPU (the last one, unless BENCH_CPU names another): on a shared
+# machine, moving between CPUs spread the times of a 1.5 ms run from 1.3 ms to over 6 ms
+# (5th to 95th percentile); pinned, from 1.1 to 1.6 ms.
+cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+pin=(taskset -c "$cpu")
+# Timing runs: each program is timed in rounds, the programs taking turns, so that a change in
+# the machine's load during the run falls on all of them alike. The rounds for an input, and the
+# arguments for one round's hyperfine of one program.
+rounds_for() {
+  if ((quick)); then
+    echo 1
+  elif [[ $1 == SHORT64.ANS ]]; then
+    echo 10
+  else
+    echo 5
+  fi
+}
+runs_for() {
+  local name=$1
+  if ((quick)); then
+    echo "--warmup 1 --runs 3"
+  elif [[ $name == SHORT64.ANS ]]; then
+    echo "--warmup 0 --runs 1"
+  elif [[ $name == LONG.ANS ]]; then
+    echo "--warmup 2 --runs 10"
+  else
+    echo "--warmup 5 --runs 40"
+  fi
+}
+
+for name in "${inputs[@]}"; do
+  echo "== $name ($(stat -c %s "$work/in/$name") bytes)"
+  # Peak memory, from one run of each; these runs also write the outputs that are compared.
+  for tool in "${tools[@]}"; do
+    out=/dev/null
+    [[ $tool == cat ]] && out="$work/cat/${name%%.*}.CAT"
+    # shellcheck disable=SC2046  # the command line is split into words on purpose
+    (cd "$work/$tool" && /usr/bin/time -v -o "$results/$name.$tool.time" \
+      $(command_for "$tool" "$name") >"$out" 2>/dev/null </dev/null)
+  done
+  verify "$name"
+  echo "   outputs of tessarel, floor and Python are identical"
+
+  rounds=$(rounds_for "$name")
+  for ((round = 1; round <= rounds; round++)); do
+    for ((turn = 0; turn < ${#tools[@]}; turn++)); do
+      tool=${tools[(turn + round) % ${#tools[@]}]}
+      output=null
+      [[ $tool == cat ]] && output="$work/cat/${name%%.*}.CAT"
+      # shellcheck disable=SC2046
+      (cd "$work/$tool" && "${pin[@]}" hyperfine -N --style none $(runs_for "$name") \
+        --output "$output" --export-json "$results/$name.$tool.$round.json" \
+        "$(command_for "$tool" "$name")" >/dev/null)
+    done
+  done
+  verify "$name"
+  echo "   timed; outputs still identical"
+done
+
+echo "== micro-benchmarks"
+micro_time=()
+((quick)) && micro_time=(--benchmark_min_time=0.05)
+"${pin[@]}" "$build/bench/tessarel_micro" "${micro_time[@]}" --benchmark_out="$results/micro.json" \
+  --benchmark_out_format=json 2>/dev/null
+
+echo "== results"
+{
+  echo "Machine: $(nproc) CPUs (timed on CPU $cpu), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')," \
+    "Linux $(uname -r), $(g++ --version | head -1), $(hyperfine --version), Python" \
+    "$("$python" -c 'import platform; print(platform.python_version())')"
+  ((quick)) && echo "(--quick: few runs, rough numbers)"
+  echo
+  "$python" "$root/bench/report.py" "$results" "$work/in" "${inputs[@]}"
+} | tee "$results/table.md"
