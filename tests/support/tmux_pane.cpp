@@ -50,7 +50,10 @@ TmuxPane::TmuxPane(int rows, int columns, const std::string& command,
 }
 
 TmuxPane::~TmuxPane() {
-  tmux("kill-server");
+  try {
+    tmux("kill-server");
+  } catch (...) {  // NOLINT(bugprone-empty-catch): the server ends with its last session anyway
+  }
   std::error_code ignored;
   std::filesystem::remove(status_file_, ignored);
 }
