@@ -32,11 +32,19 @@ std::string output_of(const std::string& command) {
 
 bool TmuxPane::available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-TmuxPane::TmuxPane(int rows, int columns, const std::string& command,
-                   const std::filesystem::path& directory) {
+namespace {
+
+// A server name of its own for each pane, so tests never meet each other's sessions.
+std::string new_socket_name() {
   static int sessions = 0;
-  socket_ = "tessarel-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions);
-  status_file_ = directory / ("." + socket_ + ".status");
+  return "tessarel-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions);
+}
+
+}  // namespace
+
+TmuxPane::TmuxPane(int rows, int columns, const std::string& command,
+                   const std::filesystem::path& directory)
+    : socket_(new_socket_name()), status_file_(directory / ("." + socket_ + ".status")) {
   // The shell stays after the command so the pane can still be read; the status file says
   // when the command is over.
   const std::string script = command + "; echo $? >" + quoted(status_file_.string()) + ".tmp; mv " +
