@@ -1,8 +1,9 @@
 // libFuzzer target: any bytes as a run of console operations on a fake terminal. After every
-// operation the cursor must be on the screen; on an interactive terminal, a VT interpreter fed
-// with all the console sent must show every cell of the screen model in its character and
-// colours; on a plain terminal, the output must be whole lines of text without escape sequences.
-// At the end every bell byte and beep must have sounded once.
+// operation the cursor must be on the screen and the screen must hold what the plain reference
+// screen holds (cells, cursor, pending wrap, colours); on an interactive terminal, a VT
+// interpreter fed with all the console sent must show every cell of the screen in its character
+// and colours; on a plain terminal, the output must be the reference's lines: whole lines of text
+// without escape sequences. At the end every bell byte and beep must have sounded once.
 //
 // Input: a flags byte (bit 0 plain terminal, bit 1 not UTF-8, bit 2 the terminal reports no size),
 // the rows (1 + byte % 60) and the columns (1 + byte % 132), then operations, one byte each
@@ -33,13 +34,13 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/vt_screen.h"
+#include "fuzz/reference_screen.h"
 #include "process/run_time_error.h"
 #include "support/fake_platform.h"
 
 namespace {
 
 using tessarel::RunTimeError;
-using tessarel::console::Attribute;
 using tessarel::console::Cell;
 using tessarel::console::Console;
 using tessarel::console::kDefaultAttribute;
@@ -47,6 +48,7 @@ using tessarel::console::Screen;
 using tessarel::testing::FakeClock;
 using tessarel::testing::FakeSpeaker;
 using tessarel::testing::FakeTerminal;
+using tessarel::testing::ReferenceScreen;
 using tessarel::testing::VtScreen;
 
 [[noreturn]] void fail(const char* what, int row = 0, int column = 0) {
@@ -125,6 +127,7 @@ class Run {
         terminal_(interactive, utf8, size),
         console_(terminal_, clock_, speaker_, false),
         vt_(console_.screen().rows(), console_.screen().columns(), utf8),
+        reference_(console_.screen().rows(), console_.screen().columns(), utf8),
         cells_(static_cast<std::size_t>(console_.screen().rows() * console_.screen().columns())) {
     const int rows = size ? size->rows : 25;
     const int columns = size ? size->columns : 80;
@@ -139,68 +142,45 @@ class Run {
   void print_text(const std::string& text) {
     work_ += text.size() * cells_;
     console_.print_text(text);
-    count_bells(text);
+    reference_.print(text);
     after_operation();
   }
 
   void write_report_text(const std::string& text) {
     work_ += text.size() * cells_;
     console_.write_report_text(text);
-    count_bells(text);
+    reference_.write(text);
     after_operation();
   }
 
   void end_print_line() {
     console_.end_print_line();
+    reference_.end_line();
     after_operation();
   }
 
   void clear_screen() {
     console_.clear_screen();
+    reference_.clear();
     after_operation();
   }
 
   void begin_report() {
     console_.begin_report();
-    check(console_.screen().attribute() == kDefaultAttribute,
-          "the report does not start in light grey on black");
+    reference_.attribute = kDefaultAttribute;
+    reference_.end_line();
     after_operation();
   }
 
   void beep() {
     console_.beep();
-    ++tones_;
+    ++beeps_;
     after_operation();
   }
 
   void set_colour(std::optional<int> foreground, std::optional<int> background,
                   std::optional<int> border) {
-    // The values take effect in turn until the first one out of range.
-    Attribute attribute = console_.screen().attribute();
-    int expected_border = console_.screen().border();
-    bool out_of_range = false;
-    if (foreground) {
-      if (*foreground < 0 || *foreground > 31) {
-        out_of_range = true;
-      } else {
-        attribute = static_cast<Attribute>((attribute & 0x70) | (*foreground >= 16 ? 0x80 : 0) |
-                                           (*foreground & 0x0f));
-      }
-    }
-    if (background && !out_of_range) {
-      if (*background < 0 || *background > 15) {
-        out_of_range = true;
-      } else {
-        attribute = static_cast<Attribute>((attribute & 0x8f) | ((*background & 7) << 4));
-      }
-    }
-    if (border && !out_of_range) {
-      if (*border < 0 || *border > 15) {
-        out_of_range = true;
-      } else {
-        expected_border = *border;
-      }
-    }
+    const bool out_of_range = !reference_.set_colour(foreground, background, border);
     bool raised = false;
     try {
       console_.set_colour(foreground, background, border);
@@ -211,13 +191,12 @@ class Run {
     }
     check(raised == out_of_range,
           out_of_range ? "a colour out of range was taken" : "a colour in range raised error 5");
-    check(console_.screen().attribute() == attribute, "set_colour left the wrong attribute");
-    check(console_.screen().border() == expected_border, "set_colour left the wrong border");
     after_operation();
   }
 
   void finish() {
     console_.finish();
+    reference_.finish();
     const Screen& screen = console_.screen();
     take_output();
     if (interactive_) {
@@ -230,17 +209,13 @@ class Run {
     } else {
       check_plain_output();
     }
-    check(static_cast<int>(speaker_.tones().size()) == tones_,
+    check(static_cast<int>(speaker_.tones().size()) == reference_.bells() + beeps_,
           "the speaker did not sound once for every bell and beep");
     check(!speaker_.events().empty() && !speaker_.events().back().on,
           "the speaker is left sounding");
   }
 
  private:
-  void count_bells(const std::string& text) {
-    tones_ += static_cast<int>(std::count(text.begin(), text.end(), '\a'));
-  }
-
   void take_output() {
     const std::string output = terminal_.take_output();
     if (interactive_) {
@@ -259,12 +234,30 @@ class Run {
           "the cursor is off the screen", row, column);
     check(!screen.wrap_pending() || (row == screen.rows() && column == screen.columns()),
           "a wrap is pending away from the bottom right corner", row, column);
+    check_screen_is_reference();
     take_output();
     if (interactive_) {
       check(!vt_.cursor_visible, "the terminal's cursor shows during the run");
       check_terminal_shows_screen();
     } else {
       check_plain_output();
+    }
+  }
+
+  void check_screen_is_reference() {
+    const Screen& screen = console_.screen();
+    check(screen.cursor_row() == reference_.row() && screen.cursor_column() == reference_.column(),
+          "the cursor is not where the reference has it", reference_.row(), reference_.column());
+    check(screen.wrap_pending() == reference_.pending(), "the pending wrap differs");
+    check(screen.cursor_row_written() == reference_.row_written(),
+          "whether the cursor's row got characters differs");
+    check(screen.attribute() == reference_.attribute, "the attribute differs");
+    check(screen.border() == reference_.border, "the border differs");
+    for (int row = 1; row <= screen.rows(); ++row) {
+      for (int column = 1; column <= screen.columns(); ++column) {
+        check(screen.cell(row, column) == reference_.cell(row, column),
+              "a cell differs from the reference", row, column);
+      }
     }
   }
 
@@ -292,6 +285,7 @@ class Run {
   }
 
   void check_plain_output() {
+    check(plain_ == reference_.plain_lines(), "the plain lines differ from the reference's");
     check(plain_.empty() || plain_.back() == '\n', "the plain output ends inside a line");
     const int columns = console_.screen().columns();
     int line = 1;
@@ -321,7 +315,8 @@ class Run {
   VtScreen vt_;
   std::string plain_;
   std::size_t checked_ = 0;
-  int tones_ = 0;
+  ReferenceScreen reference_;
+  int beeps_ = 0;
   std::size_t cells_;
   std::size_t work_ = 0;
 };
