@@ -270,8 +270,8 @@ class Run {
         const Cell& cell = screen.cell(row, column);
         const VtScreen::Cell& shown = vt_.at(row, column);
         if (shown.glyph == U'\0') {
-          // Never drawn: the terminal still shows what it had, which is right only for a cell
-          // the screen has not touched either.
+          // Never drawn: the terminal still shows what it had, which can only be right for a
+          // blank in the starting colours (the cell of a screen that was never cleared).
           check(cell == Cell{}, "a changed cell was never drawn", row, column);
           continue;
         }
