@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ struct PlacementCase {
   Position after_print;  // the cursor after print
   Position after_end;    // the cursor after a following end print line
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
 
 class PrintPlacement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -229,6 +232,8 @@ struct ControlCase {
   Position expected;
 };
 
+void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.name; }
+
 class ControlBytes : public ::testing::TestWithParam<ControlCase> {};
 
 TEST_P(ControlBytes, MoveTheCursor) {
@@ -376,6 +381,8 @@ struct ColourCase {
   Attribute attribute;
   int border;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
 
 class SetColour : public ::testing::TestWithParam<ColourCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct OverrideCase {
   std::vector<std::string> environment;
   std::optional<bool> snow_check;
 };
+
+void PrintTo(const OverrideCase& c, std::ostream* out) {
+  for (const std::string& entry : c.environment) *out << '"' << entry << "\" ";
+}
 
 class SnowCheckOverride : public ::testing::TestWithParam<OverrideCase> {};
 

@@ -68,6 +68,10 @@ struct UsageBreakCase {
   std::string console;
 };
 
+void PrintTo(const UsageBreakCase& c, std::ostream* out) {
+  *out << "request at break check " << c.request_at_check;
+}
+
 class UsageBreak : public ::testing::TestWithParam<UsageBreakCase> {};
 
 // Break checks: 1 at main-program start, 2 and 3 at the two print texts. A request made before

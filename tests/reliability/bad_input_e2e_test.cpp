@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,8 @@ struct BadInput {
   std::string rip{};        // the RIP file a completed conversion makes
   std::string rip_bytes{};  // its bytes
 };
+
+void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
 
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
 
