@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <iostream>
-#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,7 +16,7 @@
 #include <vector>
 
 #include "support/expected_rip.h"
-#include "support/limited_memory.h"
+#include "support/fake_memory.h"
 #include "support/observed_run.h"
 #include "support/program_under_test.h"
 
@@ -247,7 +246,7 @@ TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
             if (++seen == j + 1) program.files.set_space(expected.space);
           };
         }
-        testing::LimitedMemory memory(std::numeric_limits<std::size_t>::max());
+        testing::FakeMemory memory;
         const ObservedRun run = run_observed(program, {std::string(kDisplayName)}, memory);
         ++runs;
 
@@ -270,7 +269,7 @@ TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
         }
         if (program.files.open_handles() != 0) wrong << "\n  handles left open";
         if (program.files.raw_terminals() != 0) wrong << "\n  terminal left raw";
-        if (memory.in_use() != 0) wrong << "\n  " << memory.in_use() << " bytes not given back";
+        if (memory.in_use != 0) wrong << "\n  " << memory.in_use << " bytes not given back";
         if (!wrong.str().empty() && ++failed_runs <= 25) {
           const Call& call = recording.calls[j];
           ADD_FAILURE() << scenario.name << ", call " << j + 1 << " (" << call.operation << " "

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/expected_rip.h"
+#include "support/fake_memory.h"
 #include "support/observed_run.h"
 #include "support/program_under_test.h"
 
@@ -17,31 +18,6 @@ namespace tessarel::reliability {
 namespace {
 
 using testing::ProgramUnderTest;
-
-// The free store, counting its allocations, failing the n-th one when asked to, and keeping
-// count of what is still in use.
-class CountingMemory final : public strings::Memory {
- public:
-  explicit CountingMemory(std::size_t failing = 0) : failing_(failing) {}
-
-  void* allocate(std::size_t size) noexcept override {
-    if (++allocations_ == failing_) return nullptr;
-    in_use_ += size;
-    return strings::free_store().allocate(size);
-  }
-  void release(void* block, std::size_t size) noexcept override {
-    in_use_ -= size;
-    strings::free_store().release(block, size);
-  }
-
-  [[nodiscard]] std::size_t allocations() const { return allocations_; }
-  [[nodiscard]] std::size_t in_use() const { return in_use_; }
-
- private:
-  std::size_t failing_;
-  std::size_t allocations_ = 0;
-  std::size_t in_use_ = 0;
-};
 
 const char* const kConfig = "art/\r\nMemory Lane\r\n";
 
@@ -76,12 +52,12 @@ TEST(MemorySweep, EveryFailingAllocationEndsTheRunWithError7AndLeaksNothing) {
   {
     ProgramUnderTest program;
     populate(program);
-    CountingMemory memory;
+    testing::FakeMemory memory;
     const auto run = testing::run_observed(program, {"MEM.ANS"}, memory);
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(program.files.content("art/MEM.RIP"), full);
-    EXPECT_EQ(memory.in_use(), 0U);
-    allocations = memory.allocations();
+    EXPECT_EQ(memory.in_use, 0U);
+    allocations = memory.requests;
   }
   ASSERT_GT(allocations, 0U);
 
@@ -90,7 +66,8 @@ TEST(MemorySweep, EveryFailingAllocationEndsTheRunWithError7AndLeaksNothing) {
     SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(allocations));
     ProgramUnderTest program;
     populate(program);
-    CountingMemory memory(n);
+    testing::FakeMemory memory;
+    memory.fail_request = n;
     const auto run = testing::run_observed(program, {"MEM.ANS"}, memory);
 
     EXPECT_EQ(run.status, 7);
@@ -111,7 +88,7 @@ TEST(MemorySweep, EveryFailingAllocationEndsTheRunWithError7AndLeaksNothing) {
     EXPECT_EQ(program.files.content("TESSAREL.CFG"), kConfig);
     EXPECT_EQ(program.files.content("art/MEM.ANS"), display_file());
     EXPECT_EQ(program.files.open_handles(), 0U);
-    EXPECT_EQ(memory.in_use(), 0U) << "memory was not given back";
+    EXPECT_EQ(memory.in_use, 0U) << "memory was not given back";
   }
   std::cout << "[ sweep    ] " << allocations << " runs with one failing allocation\n";
 }

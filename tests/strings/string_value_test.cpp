@@ -8,13 +8,13 @@
 
 #include "strings/string_space.h"
 #include "support/error_of.h"
-#include "support/limited_memory.h"
+#include "support/fake_memory.h"
 
 namespace tessarel::strings {
 namespace {
 
 using testing::error_of;
-using testing::LimitedMemory;
+using testing::FakeMemory;
 
 struct CompareCase {
   std::string left;
@@ -59,7 +59,7 @@ TEST(StringValue, ConcatenationStopsAt32750Bytes) {
 }
 
 TEST(StringValue, EmptyValuesTakeNoStorage) {
-  LimitedMemory memory(0);
+  FakeMemory memory(0);
   StringSpace space(memory);
   const StringValue empty = space.store("");
   const StringValue both = space.concatenate(empty, empty);
@@ -107,11 +107,11 @@ TEST(StringSpace, AtMost30719ValuesLiveAtOnce) {
 }
 
 TEST(StringSpace, ExhaustedMemoryIsError7) {
-  LimitedMemory memory(10);
+  FakeMemory memory(10);
   StringSpace space(memory);
   const StringValue fits = space.store("0123456789");
   EXPECT_EQ(error_of([&] { static_cast<void>(space.store("x")); }), 7);
-  EXPECT_EQ(memory.in_use(), 10U);
+  EXPECT_EQ(memory.in_use, 10U);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "platform/speaker.h"
 #include "platform/terminal.h"
-#include "strings/memory.h"
+#include "support/fake_memory.h"
 
 namespace tessarel::testing {
 
@@ -102,28 +102,6 @@ class FakeSpeaker final : public platform::Speaker {
  private:
   platform::Clock& clock_;
   std::vector<Event> events_;
-};
-
-// Memory that can be told to refuse, and that counts what it hands out.
-class FakeMemory final : public strings::Memory {
- public:
-  void* allocate(std::size_t size) noexcept override {
-    if (refuse) return nullptr;
-    ++allocations;
-    last_size = size;
-    return ::operator new(size, std::nothrow);
-  }
-  void release(void* block, std::size_t size) noexcept override {
-    ++releases;
-    released_size = size;
-    ::operator delete(block);
-  }
-
-  bool refuse = false;
-  int allocations = 0;
-  int releases = 0;
-  std::size_t last_size = 0;
-  std::size_t released_size = 0;
 };
 
 }  // namespace tessarel::testing
