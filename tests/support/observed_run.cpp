@@ -4,10 +4,8 @@ namespace tessarel::testing {
 
 ObservedRun run_observed(ProgramUnderTest& program, std::vector<std::string> arguments,
                          strings::Memory& memory) {
-  ObservedRun run;
-  program.screen.take_output();
-  run.status = program.run(std::move(arguments), memory);
-  run.console = program.screen.take_output();
+  const ProgramUnderTest::Shown shown = program.run_and_show(std::move(arguments), memory);
+  ObservedRun run{.status = shown.status, .console = shown.console, .report = {}};
   // The report is the last line shown, and only a report begins with "Error ".
   std::string last = run.console;
   if (last.ends_with('\n')) last.pop_back();

@@ -53,9 +53,11 @@ struct ProgramUnderTest {
     int status = -1;
     std::string console;
   };
-  Shown run_and_show(std::vector<std::string> arguments) {
+  Shown run_and_show(std::vector<std::string> arguments,
+                     strings::Memory& memory = strings::free_store()) {
+    screen.take_output();
     Shown shown;
-    shown.status = run(std::move(arguments));
+    shown.status = run(std::move(arguments), memory);
     shown.console = screen.take_output();
     return shown;
   }
