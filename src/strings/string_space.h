@@ -28,7 +28,6 @@ class StringSpace {
   [[nodiscard]] StringValue concatenate(const StringValue& left, const StringValue& right);
 
   [[nodiscard]] std::size_t live_values() const noexcept { return live_values_; }
-  [[nodiscard]] Memory& memory() const noexcept { return memory_; }
 
  private:
   friend class StringValue;

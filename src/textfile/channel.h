@@ -28,7 +28,6 @@ class Channel {
   [[nodiscard]] ChannelNumber number() const noexcept { return number_; }
   [[nodiscard]] platform::Handle handle() const noexcept { return handle_; }
   [[nodiscard]] ChannelMode mode() const noexcept { return mode_; }
-  [[nodiscard]] ChannelKind kind() const noexcept { return kind_; }
   [[nodiscard]] bool is_device() const noexcept { return kind_ == ChannelKind::character_device; }
   [[nodiscard]] const platform::FileIdentity& identity() const noexcept { return identity_; }
 

@@ -7,7 +7,6 @@ namespace tessarel::textfile {
 // error numbers: errno is sorted into a condition, and the condition decides the number.
 enum class PlatformCondition : int {
   none = 0,
-  invalid_function = 1,
   file_not_found = 2,
   path_not_found = 3,
   too_many_open_files = 4,
@@ -16,7 +15,6 @@ enum class PlatformCondition : int {
   insufficient_memory = 8,
   write_protected = 19,
   read_fault = 30,
-  general_failure = 31,
   sharing_violation = 32,
 };
 
