@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 
 namespace tessarel::console {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "conversion/command_tail.h"
 #include "conversion/rip_header.h"
-#include "process/call_site.h"
-#include "process/exit_status.h"
+#include "errors/call_site.h"
+#include "errors/exit_status.h"
 #include "textfile/lines.h"
 
 namespace tessarel::conversion {
@@ -71,7 +71,7 @@ void Driver::run() {
 
   at(604, [&] { channels_.close(kDisplayChannel); });
   at(611, [&] { channels_.close(kRipChannel); });
-  at(615, [&] { process_.orderly_end(process::kConverted); });
+  at(615, [&] { process_.orderly_end(kConverted); });
 }
 
 StringValue Driver::constant(std::uint32_t location, std::string_view text) {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "process/process.h"
+#include "conversion/process_services.h"
 #include "strings/string_space.h"
 #include "strings/string_value.h"
 #include "textfile/channel_list.h"
@@ -17,7 +17,7 @@ namespace tessarel::conversion {
 // location number, and the numbers rise in the order of the calls.
 class Driver {
  public:
-  Driver(process::Process& process, console::Console& console, textfile::ChannelList& channels,
+  Driver(ProcessServices& process, console::Console& console, textfile::ChannelList& channels,
          strings::StringSpace& space, std::string_view command_line) noexcept
       : process_(process),
         console_(console),
@@ -25,7 +25,7 @@ class Driver {
         space_(space),
         command_line_(command_line) {}
 
-  // Ends through the orderly end, which throws process::ProcessEnd; never returns.
+  // Ends through the process's orderly end on every path; never returns.
   void run();
 
  private:
@@ -45,7 +45,7 @@ class Driver {
   void write_line(std::uint32_t text_location, std::uint32_t end_location,
                   strings::StringValue text);
 
-  process::Process& process_;
+  ProcessServices& process_;
   console::Console& console_;
   textfile::ChannelList& channels_;
   strings::StringSpace& space_;

@@ -1,8 +1,8 @@
 #include "conversion/usage_message.h"
 
 #include "conversion/driver.h"
-#include "process/call_site.h"
-#include "process/exit_status.h"
+#include "errors/call_site.h"
+#include "errors/exit_status.h"
 
 namespace tessarel::conversion {
 
@@ -22,7 +22,7 @@ void Driver::usage_message() {
     at(675, [&] { console_.print_text(text.view()); });
   }
   at(679, [&] { console_.end_print_line(); });
-  at(683, [&] { process_.orderly_end(process::kUsageShown); });
+  at(683, [&] { process_.orderly_end(kUsageShown); });
 }
 
 }  // namespace tessarel::conversion

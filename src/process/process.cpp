@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "process/exit_status.h"
+#include "errors/exit_status.h"
 
 namespace tessarel::process {
 

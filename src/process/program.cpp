@@ -2,8 +2,8 @@
 
 #include "conversion/command_tail.h"
 #include "conversion/driver.h"
+#include "errors/exit_status.h"
 #include "process/environment_overrides.h"
-#include "process/exit_status.h"
 #include "process/process.h"
 #include "process/start_up.h"
 #include "strings/string_space.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 
 namespace tessarel::strings {
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <new>
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 #include "textfile/file_name.h"
 #include "textfile/name_resolver.h"
 #include "textfile/platform_errors.h"

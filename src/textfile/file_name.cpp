@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 
 namespace tessarel::textfile {
 

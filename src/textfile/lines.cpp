@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 #include "textfile/platform_errors.h"
 
 namespace tessarel::textfile {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cerrno>
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 
 namespace tessarel::textfile {
 namespace {

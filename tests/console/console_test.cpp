@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 #include "support/fake_platform.h"
 
 namespace tessarel::console {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 
 namespace tessarel::console {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 #include "support/fake_platform.h"
 
 namespace tessarel::console {

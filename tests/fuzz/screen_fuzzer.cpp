@@ -34,8 +34,8 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/vt_screen.h"
+#include "errors/run_time_error.h"
 #include "fuzz/reference_screen.h"
-#include "process/run_time_error.h"
 #include "support/fake_platform.h"
 
 namespace {

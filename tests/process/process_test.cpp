@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "conversion/usage_message.h"
-#include "process/exit_status.h"
+#include "errors/exit_status.h"
 #include "support/program_under_test.h"
 
 namespace tessarel::process {

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "errors/exit_status.h"
 #include "platform/posix_machine.h"
-#include "process/exit_status.h"
 #include "support/program_under_test.h"
 
 namespace tessarel::process {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 
 namespace tessarel {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 
 namespace tessarel::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 #include "support/copy_model.h"
 #include "support/error_of.h"
 #include "support/virtual_file_system.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace tessarel::process {
+namespace tessarel {
 
 // How a run ended, as the parent process sees it. After a run-time error report the status is the
 // error number itself (1 to 255), so that scripts can tell failures apart.
@@ -9,4 +9,4 @@ inline constexpr int kStartUpFailed = 1;
 inline constexpr int kUsageShown = 2;
 inline constexpr int kBreakRequested = 130;
 
-}  // namespace tessarel::process
+}  // namespace tessarel

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "process/run_time_error.h"
+#include "errors/run_time_error.h"
 
 namespace tessarel {
 
