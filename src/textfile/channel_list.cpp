@@ -75,7 +75,7 @@ void ChannelList::open(ChannelNumber number, const strings::StringValue& name, C
 void ChannelList::open_file(Channel& channel, const std::string& prepared, ChannelMode mode) {
   const bool output = mode == ChannelMode::output;
   const ResolvedName name = resolve_name(files_, prepared, output);
-  if (name.directory_missing) raise_condition(PlatformCondition::path_not_found);
+  if (name.directory_missing) throw RunTimeError(errors::kPathNotFound);
 
   const Access access = output ? Access::write : Access::read;
   auto opened = files_.open(name.path, access);
@@ -84,7 +84,7 @@ void ChannelList::open_file(Channel& channel, const std::string& prepared, Chann
     const int created = files_.create(name.path);
     // Creating finds nothing only when a directory of the path is missing (it may have gone
     // since the name was resolved): that is path not found, not file not found.
-    if (created == ENOENT) raise_condition(PlatformCondition::path_not_found);
+    if (created == ENOENT) throw RunTimeError(errors::kPathNotFound);
     if (created != 0 && created != EEXIST) raise_platform_error(created);
     opened = files_.open(name.path, access);
   }
@@ -104,7 +104,8 @@ void ChannelList::open_file(Channel& channel, const std::string& prepared, Chann
         for (Channel* other = channel.next; other != nullptr; other = other->next) {
           if (other->mode() == ChannelMode::input && !other->is_device() &&
               other->identity() == channel.identity()) {
-            raise_condition(PlatformCondition::sharing_violation);
+            // The file is open for reading: emptying it would destroy the display file.
+            throw RunTimeError(errors::kPermissionDenied);
           }
         }
         if (const int error = files_.truncate(handle, 0); error != 0) raise_platform_error(error);
