@@ -33,10 +33,7 @@ int main(int argc, char** argv) {
       .signals = signals,
       .terminal = user_terminal,
       .standard_output = standard_output,
-      .open_console =
-          [&](bool snow_check) {
-            return std::make_unique<console::Console>(terminal, clock, speaker, snow_check);
-          },
+      .open_console = [&] { return std::make_unique<console::Console>(terminal, clock, speaker); },
       .arguments = std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
       .environment = platform::environment_entries(),
   };

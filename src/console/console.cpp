@@ -18,10 +18,9 @@ platform::TerminalSize screen_size(platform::Terminal& terminal) {
 }  // namespace
 
 Console::Console(platform::Terminal& terminal, platform::Clock& clock, platform::Speaker& speaker,
-                 bool snow_check, strings::Memory& memory)
+                 strings::Memory& memory)
     : terminal_(terminal),
       speaker_(speaker),
-      snow_check_(snow_check),
       interactive_(terminal.interactive()),
       screen_(screen_size(terminal).rows, screen_size(terminal).columns),
       tones_(clock, speaker, memory),

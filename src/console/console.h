@@ -21,10 +21,9 @@ namespace tessarel::console {
 // so a line appears at once. Without a controlling terminal the rows come out as plain lines.
 class Console final : private ScreenListener {
  public:
-  // The screen takes the terminal's size, 80 x 25 when it reports none. The snow-check setting
-  // is kept; a terminal shows no snow, so it changes nothing in the output.
+  // The screen takes the terminal's size, 80 x 25 when it reports none.
   Console(platform::Terminal& terminal, platform::Clock& clock, platform::Speaker& speaker,
-          bool snow_check, strings::Memory& memory = strings::free_store());
+          strings::Memory& memory = strings::free_store());
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   // Should finish() not have run, at least silences the speaker and shows the cursor again.
@@ -59,7 +58,6 @@ class Console final : private ScreenListener {
   void finish();
 
   [[nodiscard]] const Screen& screen() const noexcept { return screen_; }
-  [[nodiscard]] bool snow_check() const noexcept { return snow_check_; }
 
  private:
   void bell() override;
@@ -72,7 +70,6 @@ class Console final : private ScreenListener {
 
   platform::Terminal& terminal_;
   platform::Speaker& speaker_;
-  bool snow_check_;
   bool interactive_;
   Screen screen_;
   TonePlayer tones_;

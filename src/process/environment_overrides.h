@@ -8,7 +8,8 @@
 namespace tessarel::process {
 
 // The five settings that the environment may force on or off; each left empty goes to detection.
-// Only snow checking has an effect here: the other four choose hardware this system never uses.
+// Start-up reads them, but all five choose hardware this system never uses (a terminal shows no
+// snow), so nothing acts on them.
 struct Overrides {
   std::optional<bool> coprocessor;        // 87
   std::optional<bool> snow_check;         // CGASNOWCHK

@@ -32,8 +32,9 @@ class SignalsTaken {
 int run_program(Surroundings& surroundings) {
   // Start-up: the command tail and environment, the overrides, what the machine offers.
   const std::string command_line = conversion::join_arguments(surroundings.arguments);
-  const Overrides overrides = look_up_overrides(surroundings.environment);
-  const ProcessFacts facts = learn_facts(surroundings.machine, overrides);
+  // The overrides are read as start-up has always read them; nothing here acts on them.
+  static_cast<void>(look_up_overrides(surroundings.environment));
+  const ProcessFacts facts = learn_facts(surroundings.machine);
   const SignalsTaken taken(surroundings.signals);
 
   if (const auto message = failed_start_up_check(facts)) {
@@ -45,7 +46,7 @@ int run_program(Surroundings& surroundings) {
   // is now.
   strings::StringSpace space(surroundings.memory);
   textfile::ChannelList channels(surroundings.files, surroundings.memory);
-  const std::unique_ptr<console::Console> console = surroundings.open_console(facts.snow_check);
+  const std::unique_ptr<console::Console> console = surroundings.open_console();
   Process process(channels, *console, surroundings.signals, surroundings.terminal);
   console->set_break_check([&process] { process.break_check(); });
   conversion::Driver driver(process, *console, channels, space, command_line);

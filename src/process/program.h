@@ -25,8 +25,7 @@ struct Surroundings {
   platform::UserTerminal& terminal;
   platform::StandardOutput& standard_output;  // for a failed start-up check's message
   // Makes the console once start-up has passed its checks: the screen is left alone until then.
-  // The argument switches snow-safe writing on.
-  std::function<std::unique_ptr<console::Console>(bool snow_check)> open_console;
+  std::function<std::unique_ptr<console::Console>()> open_console;
   std::vector<std::string> arguments;    // after the program's name
   std::vector<std::string> environment;  // "NAME=value" entries
 };

@@ -2,12 +2,11 @@
 
 namespace tessarel::process {
 
-ProcessFacts learn_facts(platform::Machine& machine, const Overrides& overrides) {
+ProcessFacts learn_facts(platform::Machine& machine) {
   ProcessFacts facts;
   facts.version = machine.version();
   facts.processor_class = machine.processor_class();
   facts.memory_obtainable = machine.memory_obtainable();
-  facts.snow_check = overrides.snow_check.value_or(false);
   return facts;
 }
 

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "platform/machine.h"
-#include "process/environment_overrides.h"
 
 namespace tessarel::process {
 
@@ -14,7 +13,6 @@ struct ProcessFacts {
   platform::PlatformVersion version;
   platform::ProcessorClass processor_class = platform::ProcessorClass::sixteen_bit;
   std::uint64_t memory_obtainable = 0;
-  bool snow_check = false;  // for the console's output
 };
 
 // The memory a run may still need once it is going: string space for several values of the
@@ -26,9 +24,8 @@ inline constexpr std::string_view kNoPlatformVersion2 = "No DOS 2.0+";
 inline constexpr std::string_view kProgramTooBig = "Program too big";
 inline constexpr std::string_view kNo80286 = "No 80286+";
 
-// Asks the machine, honouring the overrides. No terminal adapter of ours needs snow checking, so
-// it is off unless the environment turns it on.
-ProcessFacts learn_facts(platform::Machine& machine, const Overrides& overrides);
+// Asks the machine.
+ProcessFacts learn_facts(platform::Machine& machine);
 
 // Makes the start-up checks in their order: platform version 2 or later, enough memory, an
 // 80286-class processor or later. Returns the message of the first that fails.

@@ -53,7 +53,7 @@ TEST_F(ConsoleTest, ScreenTakesTheTerminalSizeOr80By25) {
   };
   for (const auto& test : cases) {
     FakeTerminal terminal(true, true, test.reported);
-    Console console(terminal, clock_, speaker_, false, memory_);
+    Console console(terminal, clock_, speaker_, memory_);
     EXPECT_EQ(console.screen().rows(), test.rows);
     EXPECT_EQ(console.screen().columns(), test.columns);
   }
@@ -61,7 +61,7 @@ TEST_F(ConsoleTest, ScreenTakesTheTerminalSizeOr80By25) {
 
 TEST_F(ConsoleTest, WithoutATerminalRowsComeOutAsPlainLinesWhenTheCursorLeavesThem) {
   FakeTerminal terminal(false);
-  Console console(terminal, clock_, speaker_, false, memory_);
+  Console console(terminal, clock_, speaker_, memory_);
   console.clear_screen();
   console.set_colour(14, 0);
   console.print_text(kUsageLine1);
@@ -76,7 +76,7 @@ TEST_F(ConsoleTest, WithoutATerminalRowsComeOutAsPlainLinesWhenTheCursorLeavesTh
 
 TEST_F(ConsoleTest, WithoutATerminalTheReportComesOutAtTheEnd) {
   FakeTerminal terminal(false);
-  Console console(terminal, clock_, speaker_, false, memory_);
+  Console console(terminal, clock_, speaker_, memory_);
   console.clear_screen();
   console.begin_report();
   console.write_report_text("Error 53");
@@ -88,7 +88,7 @@ TEST_F(ConsoleTest, WithoutATerminalTheReportComesOutAtTheEnd) {
 
 TEST_F(ConsoleTest, WithoutATerminalRowsScrolledAwayInOneCallStillComeOut) {
   FakeTerminal terminal(false, false);
-  Console console(terminal, clock_, speaker_, false, memory_);
+  Console console(terminal, clock_, speaker_, memory_);
   std::string text;
   std::string expected;
   for (int line = 1; line <= 30; ++line) {
@@ -103,7 +103,7 @@ TEST_F(ConsoleTest, WithoutATerminalRowsScrolledAwayInOneCallStillComeOut) {
 
 TEST_F(ConsoleTest, ReportIsInLightGreyOnBlackOnTheRowAfterTheCursor) {
   FakeTerminal terminal;
-  Console console(terminal, clock_, speaker_, false, memory_);
+  Console console(terminal, clock_, speaker_, memory_);
   console.clear_screen();
   console.set_colour(30, 4, 2);
   console.begin_report();
@@ -119,7 +119,7 @@ TEST_F(ConsoleTest, ReportIsInLightGreyOnBlackOnTheRowAfterTheCursor) {
 
 TEST_F(ConsoleTest, ReportTextsAreNotMovedToANewRow) {
   FakeTerminal terminal;
-  Console console(terminal, clock_, speaker_, false, memory_);
+  Console console(terminal, clock_, speaker_, memory_);
   console.clear_screen();
   console.print_text(std::string(70, '-'));
   console.begin_report();  // row 2
@@ -131,7 +131,7 @@ TEST_F(ConsoleTest, ReportTextsAreNotMovedToANewRow) {
 
 TEST_F(ConsoleTest, ReportOnTheBottomRowScrollsFirst) {
   FakeTerminal terminal;
-  Console console(terminal, clock_, speaker_, false, memory_);
+  Console console(terminal, clock_, speaker_, memory_);
   console.clear_screen();
   console.print_text(std::string(24, '\x1f') + "LAST");
   console.begin_report();
@@ -142,7 +142,7 @@ TEST_F(ConsoleTest, ReportOnTheBottomRowScrollsFirst) {
 
 TEST_F(ConsoleTest, BreakCheckComesFirstInPrintTextOnly) {
   FakeTerminal terminal;
-  Console console(terminal, clock_, speaker_, false, memory_);
+  Console console(terminal, clock_, speaker_, memory_);
   int checks = 0;
   bool stop = false;
   console.set_break_check([&] {
@@ -168,7 +168,7 @@ TEST_F(ConsoleTest, BreakCheckComesFirstInPrintTextOnly) {
 
 TEST_F(ConsoleTest, TwoBeepsThenTheLinesAreShownAbout093SecondsAfterTheFirstTone) {
   FakeTerminal terminal;
-  Console console(terminal, clock_, speaker_, false, memory_);
+  Console console(terminal, clock_, speaker_, memory_);
   console.clear_screen();
   console.beep();
   console.beep();
@@ -181,7 +181,7 @@ TEST_F(ConsoleTest, TwoBeepsThenTheLinesAreShownAbout093SecondsAfterTheFirstTone
 
 TEST_F(ConsoleTest, FinishWaitsForTonesQueuedByPrintedBells) {
   FakeTerminal terminal;
-  Console console(terminal, clock_, speaker_, false, memory_);
+  Console console(terminal, clock_, speaker_, memory_);
   console.clear_screen();
   console.print_text("A\a\aB");
   EXPECT_EQ(row_text(console.screen(), 1), "AB");
@@ -201,7 +201,7 @@ TEST_F(ConsoleTest, FinishWaitsForTonesQueuedByPrintedBells) {
 TEST_F(ConsoleTest, NoMemoryForTheToneQueueRaisesError7) {
   memory_.refuse = true;
   FakeTerminal terminal;
-  Console console(terminal, clock_, speaker_, false, memory_);
+  Console console(terminal, clock_, speaker_, memory_);
   console.clear_screen();
   try {
     console.beep();
@@ -219,7 +219,7 @@ TEST_F(ConsoleTest, NoMemoryForTheToneQueueRaisesError7) {
 
 TEST_F(ConsoleTest, BadColourRaisesError5AfterTheValuesBeforeIt) {
   FakeTerminal terminal;
-  Console console(terminal, clock_, speaker_, false, memory_);
+  Console console(terminal, clock_, speaker_, memory_);
   try {
     console.set_colour(14, 16);
     ADD_FAILURE() << "no run-time error";
@@ -229,26 +229,10 @@ TEST_F(ConsoleTest, BadColourRaisesError5AfterTheValuesBeforeIt) {
   EXPECT_EQ(console.screen().attribute(), 14);
 }
 
-TEST_F(ConsoleTest, SnowCheckIsKeptAndChangesNoOutput) {
-  std::string outputs[2];
-  for (const bool snow_check : {false, true}) {
-    FakeTerminal terminal;
-    FakeClock clock;
-    FakeSpeaker speaker(clock);
-    Console console(terminal, clock, speaker, snow_check, memory_);
-    EXPECT_EQ(console.snow_check(), snow_check);
-    console.clear_screen();
-    console.print_text(std::string(500, 'S') + "\r\n\x0c" + std::string(300, 'T'));
-    console.finish();
-    outputs[snow_check ? 1 : 0] = terminal.output();
-  }
-  EXPECT_EQ(outputs[0], outputs[1]);
-}
-
 TEST_F(ConsoleTest, WithoutFinishTheCursorIsShownAndTheSpeakerSilencedAnyway) {
   FakeTerminal terminal;
   {
-    Console console(terminal, clock_, speaker_, false, memory_);
+    Console console(terminal, clock_, speaker_, memory_);
     console.print_text("\a");
   }
   ASSERT_FALSE(speaker_.events().empty());

@@ -50,7 +50,7 @@ TEST(ConsoleOnRealTerminal, DrawInPane) {
   platform::PosixTerminal terminal;
   platform::SteadyClock clock;
   platform::PosixSpeaker speaker(terminal);
-  Console console(terminal, clock, speaker, false);
+  Console console(terminal, clock, speaker);
   console.clear_screen();
   console.set_colour(14, 0);
   console.print_text("YOU NEED TO SPECIFY A FILENAME TO CONVERT ON THE COMMAND LINE!");

@@ -97,7 +97,7 @@ class Rendering : public ::testing::Test {
   explicit Rendering(int rows = 25, int columns = 80, bool utf8 = true)
       : terminal_(true, utf8, platform::TerminalSize{rows, columns}),
         vt_(rows, columns, utf8),
-        console_(terminal_, clock_, speaker_, false, memory_) {}
+        console_(terminal_, clock_, speaker_, memory_) {}
 
   // Hands the console's new output to the emulated terminal.
   std::string pass_on() {

@@ -125,7 +125,7 @@ class Run {
       : interactive_(interactive),
         utf8_(utf8),
         terminal_(interactive, utf8, size),
-        console_(terminal_, clock_, speaker_, false),
+        console_(terminal_, clock_, speaker_),
         vt_(console_.screen().rows(), console_.screen().columns(), utf8),
         reference_(console_.screen().rows(), console_.screen().columns(), utf8),
         cells_(static_cast<std::size_t>(console_.screen().rows() * console_.screen().columns())) {

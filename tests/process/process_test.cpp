@@ -179,7 +179,7 @@ TEST(Report, WithoutALocationShowsTheNumberAlone) {
   testing::FakeTerminal screen(/*interactive=*/false);
   testing::FakeClock clock;
   testing::FakeSpeaker speaker(clock);
-  console::Console console(screen, clock, speaker, false);
+  console::Console console(screen, clock, speaker);
   testing::FakeSignals signals;
   testing::FakeUserTerminal terminal;
   Process process(channels, console, signals, terminal);

@@ -42,7 +42,7 @@ TEST_P(FailedStartUp, WritesOnlyTheFirstFailingChecksMessage) {
   EXPECT_EQ(shown.status, kStartUpFailed);
   EXPECT_EQ(program.standard_output.text, c.message);
   EXPECT_EQ(shown.console, "");
-  EXPECT_FALSE(program.console_snow_check.has_value()) << "the console was made";
+  EXPECT_FALSE(program.console_made);
   EXPECT_TRUE(program.files.calls().empty());
   EXPECT_EQ(program.signals.times_taken(), 1);
   EXPECT_FALSE(program.signals.taken());
@@ -74,22 +74,24 @@ TEST(StartUp, TheLeastThatPassesEveryCheckConverts) {
   EXPECT_TRUE(program.files.content("HELLO1.RIP").ends_with("Hello\r\n"));
 }
 
-TEST(StartUp, TheSnowCheckOverrideReachesTheConsole) {
-  for (const auto& [entry, snow_check] : {std::pair{"CGASNOWCHK=Yes", true},
-                                          {"CGASNOWCHK=no", false},
-                                          {"CGASNOWCHK=7", false},
-                                          {"cgasnowchk=Y", false},
-                                          {"PATH=/bin", false}}) {
+// The overrides choose hardware this system never uses: a run shows the same with any of them.
+TEST(StartUp, TheEnvironmentsOverridesChangeNothingInARun) {
+  testing::ProgramUnderTest plain;
+  const auto expected = plain.run_and_show({});
+  ASSERT_EQ(expected.status, kUsageShown);
+  for (const char* entry :
+       {"CGASNOWCHK=Yes", "CGASNOWCHK=no", "87=N", "HERC=Y", "VGA=Y", "101KEY=T"}) {
     testing::ProgramUnderTest program;
     program.environment = {"PATH=/usr/bin", entry};
-    EXPECT_EQ(program.run_and_show({}).status, kUsageShown) << entry;
-    EXPECT_EQ(program.console_snow_check, snow_check) << entry;
+    const auto shown = program.run_and_show({});
+    EXPECT_EQ(shown.status, kUsageShown) << entry;
+    EXPECT_EQ(shown.console, expected.console) << entry;
   }
 }
 
 TEST(StartUp, TheRealMachinePassesTheChecks) {
   platform::PosixMachine machine;
-  const ProcessFacts facts = learn_facts(machine, {});
+  const ProcessFacts facts = learn_facts(machine);
   EXPECT_GE(facts.version.major, 2);
   EXPECT_GE(facts.memory_obtainable, kMemoryNeeded);
   EXPECT_EQ(failed_start_up_check(facts), std::nullopt);

@@ -27,7 +27,7 @@ struct ProgramUnderTest {
   FakeClock clock;
   FakeSpeaker speaker{clock};
   std::vector<std::string> environment;
-  std::optional<bool> console_snow_check;  // set when the run made its console
+  bool console_made = false;
 
   int run(std::vector<std::string> arguments, strings::Memory& memory = strings::free_store()) {
     process::Surroundings surroundings{
@@ -38,9 +38,9 @@ struct ProgramUnderTest {
         .terminal = terminal,
         .standard_output = standard_output,
         .open_console =
-            [this](bool snow_check) {
-              console_snow_check = snow_check;
-              return std::make_unique<console::Console>(screen, clock, speaker, snow_check);
+            [this] {
+              console_made = true;
+              return std::make_unique<console::Console>(screen, clock, speaker);
             },
         .arguments = std::move(arguments),
         .environment = environment,
