@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "micro/memory_file_system.h"
-#include "strings/memory.h"
+#include "platform/memory.h"
 #include "strings/string_space.h"
 #include "textfile/channel_list.h"
 #include "textfile/lines.h"
@@ -72,7 +72,7 @@ class OpenDisplayFile {
 
   MemoryFileSystem files_;
   strings::StringSpace space_;
-  textfile::ChannelList channels_{files_, strings::free_store()};
+  textfile::ChannelList channels_{files_, platform::free_store()};
   std::size_t size_;
 };
 

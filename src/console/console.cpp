@@ -18,7 +18,7 @@ platform::TerminalSize screen_size(platform::Terminal& terminal) {
 }  // namespace
 
 Console::Console(platform::Terminal& terminal, platform::Clock& clock, platform::Speaker& speaker,
-                 strings::Memory& memory)
+                 platform::Memory& memory)
     : terminal_(terminal),
       speaker_(speaker),
       interactive_(terminal.interactive()),

@@ -10,9 +10,9 @@
 #include "console/tone_player.h"
 #include "console/vt_renderer.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/speaker.h"
 #include "platform/terminal.h"
-#include "strings/memory.h"
 
 namespace tessarel::console {
 
@@ -23,7 +23,7 @@ class Console final : private ScreenListener {
  public:
   // The screen takes the terminal's size, 80 x 25 when it reports none.
   Console(platform::Terminal& terminal, platform::Clock& clock, platform::Speaker& speaker,
-          strings::Memory& memory = strings::free_store());
+          platform::Memory& memory = platform::free_store());
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   // Should finish() not have run, at least silences the speaker and shows the cursor again.

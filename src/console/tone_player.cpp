@@ -41,7 +41,7 @@ constexpr double kTimerClock = static_cast<double>(kTimerClockHz);
 
 }  // namespace
 
-TonePlayer::TonePlayer(platform::Clock& clock, platform::Speaker& speaker, strings::Memory& memory)
+TonePlayer::TonePlayer(platform::Clock& clock, platform::Speaker& speaker, platform::Memory& memory)
     : clock_(clock), speaker_(speaker), memory_(memory), epoch_(clock.now()) {}
 
 TonePlayer::~TonePlayer() {

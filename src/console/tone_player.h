@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "platform/speaker.h"
-#include "strings/memory.h"
 
 namespace tessarel::console {
 
@@ -36,7 +36,7 @@ inline constexpr std::size_t kToneQueueBytes = 256;
 // ends, and stops by itself on the second system tick after it ran out of tones.
 class TonePlayer {
  public:
-  TonePlayer(platform::Clock& clock, platform::Speaker& speaker, strings::Memory& memory);
+  TonePlayer(platform::Clock& clock, platform::Speaker& speaker, platform::Memory& memory);
   TonePlayer(const TonePlayer&) = delete;
   TonePlayer& operator=(const TonePlayer&) = delete;
   ~TonePlayer();
@@ -78,7 +78,7 @@ class TonePlayer {
 
   platform::Clock& clock_;
   platform::Speaker& speaker_;
-  strings::Memory& memory_;
+  platform::Memory& memory_;
   platform::Clock::Duration epoch_;
 
   Tone* queue_ = nullptr;  // ring of kToneQueueCapacity, allocated on first use

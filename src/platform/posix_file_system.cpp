@@ -3,41 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <csignal>
 #include <memory>
 
+#include "platform/posix_calls.h"
+
 namespace tessarel::platform {
-namespace {
-
-// Terminals put into raw mode, with the modes to give back. A fixed table, so that a signal
-// handler can walk it without taking a lock or allocating.
-struct RawTerminal {
-  volatile sig_atomic_t in_use = 0;
-  int fd = -1;
-  termios saved{};
-};
-std::array<RawTerminal, 8> raw_terminals;
-
-void restore(RawTerminal& entry) noexcept {
-  if (entry.in_use == 0) return;
-  tcsetattr(entry.fd, TCSANOW, &entry.saved);
-  entry.in_use = 0;
-}
-
-template <typename Call>
-auto retry_on_interrupt(Call call) {
-  for (;;) {
-    auto result = call();
-    if (result >= 0 || errno != EINTR) return result;
-  }
-}
-
-}  // namespace
 
 Result<Handle> PosixFileSystem::open(const std::string& path, Access access) {
   const int flags = (access == Access::read ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY;
@@ -98,28 +71,10 @@ int PosixFileSystem::truncate(Handle handle, std::uint64_t length) {
   return result == 0 ? 0 : errno;
 }
 
-int PosixFileSystem::make_raw(Handle handle) {
-  for (RawTerminal& entry : raw_terminals) {
-    if (entry.in_use != 0) continue;
-    if (tcgetattr(handle, &entry.saved) != 0) return errno;
-    termios raw = entry.saved;
-    cfmakeraw(&raw);
-    entry.fd = handle;
-    entry.in_use = 1;
-    if (tcsetattr(handle, TCSANOW, &raw) != 0) {
-      const int error = errno;
-      entry.in_use = 0;
-      return error;
-    }
-    return 0;
-  }
-  return ENFILE;
-}
+int PosixFileSystem::make_raw(Handle handle) { return raw_terminals_.make_raw(handle); }
 
 int PosixFileSystem::close(Handle handle) {
-  for (RawTerminal& entry : raw_terminals) {
-    if (entry.in_use != 0 && entry.fd == handle) restore(entry);
-  }
+  raw_terminals_.restore(handle);
   // A close interrupted by a signal has still released the descriptor on Linux: never retry it.
   return ::close(handle) == 0 ? 0 : errno;
 }
@@ -140,10 +95,6 @@ Result<std::vector<std::string>> PosixFileSystem::list_directory(const std::stri
   }
   if (errno != 0) return {.error = errno};
   return {.value = std::move(names)};
-}
-
-void restore_raw_terminals() noexcept {
-  for (RawTerminal& entry : raw_terminals) restore(entry);
 }
 
 }  // namespace tessarel::platform

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "platform/file_system.h"
+#include "platform/posix_raw_terminals.h"
 
 namespace tessarel::platform {
 
+// The file services of Linux. Terminals made raw are kept in the table it is given, which the
+// signals and the user's terminal share.
 class PosixFileSystem final : public FileSystem {
  public:
+  explicit PosixFileSystem(RawTerminals& raw_terminals) noexcept : raw_terminals_(raw_terminals) {}
+
   Result<Handle> open(const std::string& path, Access access) override;
   int create(const std::string& path) override;
   Result<HandleInfo> describe(Handle handle) override;
@@ -17,9 +22,9 @@ class PosixFileSystem final : public FileSystem {
   int close(Handle handle) override;
   int probe(const std::string& path) override;
   Result<std::vector<std::string>> list_directory(const std::string& path) override;
-};
 
-// Gives every terminal that make_raw changed its modes back. Safe to call from a signal handler.
-void restore_raw_terminals() noexcept;
+ private:
+  RawTerminals& raw_terminals_;
+};
 
 }  // namespace tessarel::platform

@@ -4,14 +4,15 @@
 
 #include <string_view>
 
-#include "platform/posix_file_system.h"
+#include "platform/posix_calls.h"
 
 namespace tessarel::platform {
 namespace {
 
 // Read and written by the handlers, so plain flags and a descriptor only.
 volatile sig_atomic_t break_request = 0;
-volatile sig_atomic_t cursor_fd = -1;  // the terminal to show the cursor on, or -1
+volatile sig_atomic_t cursor_fd = -1;            // the terminal to show the cursor on, or -1
+RawTerminals* volatile raw_terminals = nullptr;  // the terminals to give their modes back
 
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 
@@ -24,10 +25,11 @@ extern "C" void on_termination(int signal) {
   const int fd = cursor_fd;
   if (fd >= 0) {
     // Nothing can be done about a failed write here; the process is ending either way.
-    const ssize_t written = ::write(fd, kShowCursor.data(), kShowCursor.size());
-    static_cast<void>(written);
+    static_cast<void>(write_all(fd, kShowCursor));
   }
-  restore_raw_terminals();
+  if (RawTerminals* const terminals = raw_terminals; terminals != nullptr) {
+    terminals->restore_all();
+  }
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -39,6 +41,7 @@ extern "C" void on_termination(int signal) {
 
 void PosixSignals::take_over() noexcept {
   cursor_fd = (console_fd_ >= 0 && ::isatty(console_fd_) == 1) ? console_fd_ : -1;
+  raw_terminals = raw_terminals_;
   for (std::size_t i = 0; i < kHandled.size(); ++i) {
     Saved& saved = saved_[i];
     // A signal that the parent process set to be ignored stays ignored.

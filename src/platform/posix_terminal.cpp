@@ -6,9 +6,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstring>
+
+#include "platform/posix_calls.h"
 
 namespace tessarel::platform {
 
@@ -49,16 +50,8 @@ std::optional<TerminalSize> PosixTerminal::size() {
 }
 
 void PosixTerminal::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return;  // Nothing more can be shown; the run goes on without the screen.
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  // When the device takes no more, nothing more can be shown; the run goes on without the screen.
+  static_cast<void>(write_all(fd_, bytes));
 }
 
 void PosixTerminal::discard_pending_input() {

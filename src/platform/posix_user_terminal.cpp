@@ -1,7 +1,5 @@
 #include "platform/posix_user_terminal.h"
 
-#include "platform/posix_file_system.h"
-
 namespace tessarel::platform {
 
 void PosixUserTerminal::discard_pending_input() noexcept {
@@ -11,6 +9,6 @@ void PosixUserTerminal::discard_pending_input() noexcept {
   }
 }
 
-void PosixUserTerminal::restore_modes() noexcept { restore_raw_terminals(); }
+void PosixUserTerminal::restore_modes() noexcept { raw_terminals_.restore_all(); }
 
 }  // namespace tessarel::platform

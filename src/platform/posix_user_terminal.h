@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/posix_raw_terminals.h"
 #include "platform/terminal.h"
 #include "platform/user_terminal.h"
 
@@ -9,13 +10,15 @@ namespace tessarel::platform {
 // made raw.
 class PosixUserTerminal final : public UserTerminal {
  public:
-  explicit PosixUserTerminal(Terminal& console_terminal) noexcept : terminal_(console_terminal) {}
+  PosixUserTerminal(Terminal& console_terminal, RawTerminals& raw_terminals) noexcept
+      : terminal_(console_terminal), raw_terminals_(raw_terminals) {}
 
   void discard_pending_input() noexcept override;
   void restore_modes() noexcept override;
 
  private:
   Terminal& terminal_;
+  RawTerminals& raw_terminals_;
 };
 
 }  // namespace tessarel::platform

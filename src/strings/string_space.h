@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "strings/memory.h"
+#include "platform/memory.h"
 #include "strings/string_value.h"
 
 namespace tessarel::strings {
@@ -18,7 +18,8 @@ inline constexpr std::size_t kMaxLiveStrings = 30719;
 // before an allocation is declared failed.
 class StringSpace {
  public:
-  explicit StringSpace(Memory& memory = free_store()) noexcept : memory_(memory) {}
+  explicit StringSpace(platform::Memory& memory = platform::free_store()) noexcept
+      : memory_(memory) {}
   StringSpace(const StringSpace&) = delete;
   StringSpace& operator=(const StringSpace&) = delete;
 
@@ -34,7 +35,7 @@ class StringSpace {
   [[nodiscard]] StringValue reserve(std::size_t length);
   void release(char* bytes, std::size_t length) noexcept;
 
-  Memory& memory_;
+  platform::Memory& memory_;
   std::size_t live_values_ = 0;
 };
 

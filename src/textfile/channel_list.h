@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/file_system.h"
-#include "strings/memory.h"
+#include "platform/memory.h"
 #include "strings/string_value.h"
 #include "textfile/channel.h"
 
@@ -11,7 +11,7 @@ namespace tessarel::textfile {
 // every failure raises its run-time error, except close_all, which reports it to its caller.
 class ChannelList {
  public:
-  ChannelList(platform::FileSystem& files, strings::Memory& memory) noexcept
+  ChannelList(platform::FileSystem& files, platform::Memory& memory) noexcept
       : files_(files), memory_(memory) {}
   ChannelList(const ChannelList&) = delete;
   ChannelList& operator=(const ChannelList&) = delete;
@@ -44,7 +44,7 @@ class ChannelList {
   void destroy(Channel& channel) noexcept;
 
   platform::FileSystem& files_;
-  strings::Memory& memory_;
+  platform::Memory& memory_;
   Channel* head_ = nullptr;
 };
 

@@ -175,7 +175,7 @@ TEST(Report, AFailingCloseAtTheOrderlyEndIsNotReported) {
 
 TEST(Report, WithoutALocationShowsTheNumberAlone) {
   testing::VirtualFileSystem files;
-  textfile::ChannelList channels(files, strings::free_store());
+  textfile::ChannelList channels(files, platform::free_store());
   testing::FakeTerminal screen(/*interactive=*/false);
   testing::FakeClock clock;
   testing::FakeSpeaker speaker(clock);

@@ -19,7 +19,7 @@ TEST(PlatformFailures, CreatingAFileThatIsNotFoundMeansItsDirectoryIsMissing) {
   testing::VirtualFileSystem files;
   files.add_directory("bbs");
   strings::StringSpace space;
-  ChannelList channels(files, strings::free_store());
+  ChannelList channels(files, platform::free_store());
   files.fail_next("create", ENOENT);
   EXPECT_EQ(error_of([&] { channels.open_output(3, space.store("bbs/NEW.RIP")); }), 76);
   EXPECT_FALSE(channels.any_open());

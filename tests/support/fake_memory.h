@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <limits>
 
-#include "strings/memory.h"
+#include "platform/memory.h"
 
 namespace tessarel::testing {
 
 // The free store as tests need it: it can refuse every request, the n-th one, or any that would
 // go past a budget, as exhausted memory does; and it counts what it hands out and gets back.
-class FakeMemory final : public strings::Memory {
+class FakeMemory final : public platform::Memory {
  public:
   explicit FakeMemory(std::size_t limit = std::numeric_limits<std::size_t>::max())
       : budget(limit) {}
@@ -20,13 +20,13 @@ class FakeMemory final : public strings::Memory {
     ++allocations;
     last_size = size;
     in_use += size;
-    return strings::free_store().allocate(size);
+    return platform::free_store().allocate(size);
   }
   void release(void* block, std::size_t size) noexcept override {
     ++releases;
     released_size = size;
     in_use -= size;
-    strings::free_store().release(block, size);
+    platform::free_store().release(block, size);
   }
 
   // How it fails.

@@ -2,9 +2,9 @@
 
 namespace tessarel::testing {
 
-ObservedRun run_observed(ProgramUnderTest& program, std::vector<std::string> arguments,
-                         strings::Memory& memory) {
-  const ProgramUnderTest::Shown shown = program.run_and_show(std::move(arguments), memory);
+ObservedRun run_observed(ProgramUnderTest& program, const std::vector<std::string>& arguments,
+                         platform::Memory& memory) {
+  const ProgramUnderTest::Shown shown = program.run_and_show(arguments, memory);
   ObservedRun run{.status = shown.status, .console = shown.console, .report = {}};
   // The report is the last line shown, and only a report begins with "Error ".
   std::string last = run.console;

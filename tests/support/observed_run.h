@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "strings/memory.h"
+#include "platform/memory.h"
 #include "support/program_under_test.h"
 
 namespace tessarel::testing {
@@ -17,8 +17,8 @@ struct ObservedRun {
 
 // Runs the program on its in-memory file system and records the lines its console showed on the
 // fake terminal. This is the one place that knows how a report reaches the user.
-ObservedRun run_observed(ProgramUnderTest& program, std::vector<std::string> arguments,
-                         strings::Memory& memory = strings::free_store());
+ObservedRun run_observed(ProgramUnderTest& program, const std::vector<std::string>& arguments,
+                         platform::Memory& memory = platform::free_store());
 
 // The report that a run-time error with this number and location shows.
 std::string report_text(int number, unsigned location);

@@ -1,51 +1,33 @@
 #pragma once
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "process/program.h"
-#include "strings/memory.h"
-#include "support/fake_platform.h"
-#include "support/fake_process_platform.h"
-#include "support/virtual_file_system.h"
+#include "platform/memory.h"
+#include "program/program.h"
+#include "support/test_platform.h"
 
 namespace tessarel::testing {
 
-// The whole program, run on an in-memory file system, a fake machine, fake signals and a terminal
-// that keeps what is shown. The terminal is not interactive, so the console shows its rows as
-// plain lines; its clock takes no time.
+// The whole program, run on the test platform.
 struct ProgramUnderTest {
-  VirtualFileSystem files;
-  FakeMachine machine;
-  FakeSignals signals;
-  FakeUserTerminal terminal;
-  CapturedStandardOutput standard_output;
-  FakeTerminal screen{/*interactive=*/false};
-  FakeClock clock;
-  FakeSpeaker speaker{clock};
-  std::vector<std::string> environment;
-  bool console_made = false;
+  TestPlatform platform;
+  // The platform's parts, under the names the tests give them.
+  VirtualFileSystem& files = platform.virtual_files;
+  FakeMachine& machine = platform.fake_machine;
+  FakeSignals& signals = platform.fake_signals;
+  FakeUserTerminal& terminal = platform.fake_user_terminal;
+  CapturedStandardOutput& standard_output = platform.captured_standard_output;
+  FakeTerminal& screen = platform.screen;
+  FakeClock& clock = platform.fake_clock;
+  FakeSpeaker& speaker = platform.fake_speaker;
+  std::vector<std::string>& environment = platform.environment_entries;
+  const bool& console_made = platform.console_made;
 
-  int run(std::vector<std::string> arguments, strings::Memory& memory = strings::free_store()) {
-    process::Surroundings surroundings{
-        .files = files,
-        .memory = memory,
-        .machine = machine,
-        .signals = signals,
-        .terminal = terminal,
-        .standard_output = standard_output,
-        .open_console =
-            [this] {
-              console_made = true;
-              return std::make_unique<console::Console>(screen, clock, speaker);
-            },
-        .arguments = std::move(arguments),
-        .environment = environment,
-    };
-    return process::run_program(surroundings);
+  int run(const std::vector<std::string>& arguments,
+          platform::Memory& memory = platform::free_store()) {
+    platform.run_memory = &memory;
+    return program::run_program(platform, arguments);
   }
 
   // A run and the lines its console showed.
@@ -53,11 +35,11 @@ struct ProgramUnderTest {
     int status = -1;
     std::string console;
   };
-  Shown run_and_show(std::vector<std::string> arguments,
-                     strings::Memory& memory = strings::free_store()) {
+  Shown run_and_show(const std::vector<std::string>& arguments,
+                     platform::Memory& memory = platform::free_store()) {
     screen.take_output();
     Shown shown;
-    shown.status = run(std::move(arguments), memory);
+    shown.status = run(arguments, memory);
     shown.console = screen.take_output();
     return shown;
   }

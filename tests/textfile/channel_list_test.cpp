@@ -28,7 +28,7 @@ class ChannelListTest : public ::testing::Test {
 
   testing::VirtualFileSystem files;
   strings::StringSpace space;
-  ChannelList channels{files, strings::free_store()};
+  ChannelList channels{files, platform::free_store()};
 };
 
 struct OpenCase {

@@ -47,7 +47,7 @@ class LinesTest : public ::testing::Test {
 
   testing::VirtualFileSystem files;
   StringSpace space;
-  ChannelList channels{files, strings::free_store()};
+  ChannelList channels{files, platform::free_store()};
 };
 
 struct LineCase {

@@ -1,8 +1,8 @@
-#include "strings/memory.h"
+#include "platform/memory.h"
 
 #include <new>
 
-namespace tessarel::strings {
+namespace tessarel::platform {
 namespace {
 
 class FreeStore final : public Memory {
@@ -18,4 +18,4 @@ Memory& free_store() noexcept {
   return store;
 }
 
-}  // namespace tessarel::strings
+}  // namespace tessarel::platform

@@ -1,15 +1,17 @@
-#include <unistd.h>
+#include "platform/posix_platform.h"
 
-#include "platform/environment.h"
+#include <unistd.h>
 
 namespace tessarel::platform {
 
-std::vector<std::string> environment_entries() {
+std::vector<std::string> PosixPlatform::environment() {
   std::vector<std::string> entries;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     entries.emplace_back(*entry);
   }
   return entries;
 }
+
+std::unique_ptr<Platform> default_platform() { return std::make_unique<PosixPlatform>(); }
 
 }  // namespace tessarel::platform

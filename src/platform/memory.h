@@ -2,10 +2,11 @@
 
 #include <cstddef>
 
-namespace tessarel::strings {
+namespace tessarel::platform {
 
-// Where string values and channel records get their bytes. The system's memory can run out, and
-// tests must be able to make it run out on request, so every such allocation goes through here.
+// Where string values, channel records and the tone queue get their bytes. The system's memory can
+// run out, and tests must be able to make it run out on request, so every such allocation goes
+// through here.
 class Memory {
  public:
   virtual ~Memory() = default;
@@ -17,4 +18,4 @@ class Memory {
 // The process's own free store.
 Memory& free_store() noexcept;
 
-}  // namespace tessarel::strings
+}  // namespace tessarel::platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
+#include "platform/signals.h"
+#include "platform/speaker.h"
+#include "platform/standard_output.h"
+#include "platform/terminal.h"
+#include "platform/user_terminal.h"
+
+namespace tessarel::platform {
+
+// Everything a run takes from the system it runs on, as one object that owns its parts and
+// whatever state they share; the program is handed it whole. The parts live as long as it does.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  [[nodiscard]] virtual FileSystem& files() = 0;
+  [[nodiscard]] virtual Memory& memory() = 0;
+  [[nodiscard]] virtual Machine& machine() = 0;
+  [[nodiscard]] virtual Signals& signals() = 0;
+  [[nodiscard]] virtual UserTerminal& user_terminal() = 0;
+  // What the console is made of: the device it draws on, the clock its tones follow and where
+  // they are heard.
+  [[nodiscard]] virtual Terminal& console_terminal() = 0;
+  [[nodiscard]] virtual Clock& clock() = 0;
+  [[nodiscard]] virtual Speaker& speaker() = 0;
+  // For a failed start-up check's message only.
+  [[nodiscard]] virtual StandardOutput& standard_output() = 0;
+  // The process's environment as "NAME=value" entries, in the order the system keeps them.
+  [[nodiscard]] virtual std::vector<std::string> environment() = 0;
+};
+
+// The platform this build runs on.
+std::unique_ptr<Platform> default_platform();
+
+}  // namespace tessarel::platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/platform.h"
+#include "platform/posix_file_system.h"
+#include "platform/posix_machine.h"
+#include "platform/posix_raw_terminals.h"
+#include "platform/posix_signals.h"
+#include "platform/posix_speaker.h"
+#include "platform/posix_standard_output.h"
+#include "platform/posix_terminal.h"
+#include "platform/posix_user_terminal.h"
+
+namespace tessarel::platform {
+
+// The running Linux system. It owns every part and the one thing they share, the table of
+// terminals made raw: the file system fills it, the orderly end and the termination signals
+// empty it. The console draws on the controlling terminal, and a signal that ends the run shows
+// the cursor again there.
+class PosixPlatform final : public Platform {
+ public:
+  PosixPlatform() = default;
+  PosixPlatform(const PosixPlatform&) = delete;
+  PosixPlatform& operator=(const PosixPlatform&) = delete;
+
+  [[nodiscard]] FileSystem& files() override { return files_; }
+  [[nodiscard]] Memory& memory() override { return free_store(); }
+  [[nodiscard]] Machine& machine() override { return machine_; }
+  [[nodiscard]] Signals& signals() override { return signals_; }
+  [[nodiscard]] UserTerminal& user_terminal() override { return user_terminal_; }
+  [[nodiscard]] Terminal& console_terminal() override { return terminal_; }
+  [[nodiscard]] Clock& clock() override { return clock_; }
+  [[nodiscard]] Speaker& speaker() override { return speaker_; }
+  [[nodiscard]] StandardOutput& standard_output() override { return standard_output_; }
+  [[nodiscard]] std::vector<std::string> environment() override;
+
+ private:
+  // In the order they are made; they are given back in the reverse order.
+  RawTerminals raw_terminals_;
+  PosixFileSystem files_{raw_terminals_};
+  PosixMachine machine_;
+  PosixTerminal terminal_;
+  SteadyClock clock_;
+  PosixSpeaker speaker_{terminal_};
+  PosixSignals signals_{terminal_.descriptor(), &raw_terminals_};
+  PosixUserTerminal user_terminal_{terminal_, raw_terminals_};
+  PosixStandardOutput standard_output_;
+};
+
+}  // namespace tessarel::platform
