@@ -136,6 +136,46 @@ TEST(ConversionEndToEnd, LetterCaseFollowsWhatExists) {
   EXPECT_FALSE(dir.exists("Text/OLD.RIP"));
 }
 
+// The RIP file lands beside the display file: its name ends at the first "." of the command
+// tail's last path component, so a "." in a directory name never sends it elsewhere.
+struct PlacementCase {
+  std::string name;
+  std::string run_in;     // the directory that holds TESSAREL.CFG, inside the temporary one
+  std::string tail;       // the command line
+  std::string display;    // where the display file is, inside the temporary directory
+  std::string rip;        // where its RIP file must be
+  std::string bystander;  // a file that a dot in a directory name would have hit
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+
+class RipFilePlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(RipFilePlacement, IsBesideTheDisplayFileAndLeavesOtherFilesAlone) {
+  const PlacementCase& c = GetParam();
+  const TempDir dir;
+  dir.write(c.run_in + "/TESSAREL.CFG", "\r\nT\r\n");
+  dir.write(c.display, "Hello\r\n");
+  dir.write(c.bystander, "keep me\r\n");
+
+  const auto run = run_tessarel({c.tail}, {.directory = dir.path() / c.run_in});
+
+  EXPECT_EQ(run.standard_error, "");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(dir.read(c.bystander), "keep me\r\n");
+  ASSERT_TRUE(dir.exists(c.rip)) << c.rip;
+  EXPECT_TRUE(dir.read(c.rip).ends_with("|#|#|#\r\nHello\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RipFilePlacement,
+    ::testing::Values(PlacementCase{"DotSlash", ".", "./MAIN.BBS", "MAIN.BBS", "MAIN.RIP", ".RIP"},
+                      PlacementCase{"DottedDirectory", ".", "art.d/MAIN.BBS", "art.d/MAIN.BBS",
+                                    "art.d/MAIN.RIP", "ART.RIP"},
+                      PlacementCase{"ParentDirectory", "sub", "../X.BBS", "X.BBS", "X.RIP",
+                                    "sub/.RIP"}),
+    [](const auto& test) { return test.param.name; });
+
 TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
   const TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
