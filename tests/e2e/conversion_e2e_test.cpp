@@ -176,6 +176,54 @@ INSTANTIATE_TEST_SUITE_P(
                                     "sub/.RIP"}),
     [](const auto& test) { return test.param.name; });
 
+// A directory that can be searched but not listed hides which letter case its files have. The
+// run must then stop at the open with "access denied" rather than guess: not create a second
+// HELLO1.RIP beside hello1.rip, not call a HELLO1.BBS that is there missing.
+struct UnlistableCase {
+  std::string name;
+  std::string tail;
+  std::string report;
+};
+
+void PrintTo(const UnlistableCase& c, std::ostream* out) { *out << c.name; }
+
+class UnlistableDirectory : public ::testing::TestWithParam<UnlistableCase> {};
+
+TEST_P(UnlistableDirectory, EndsTheRunWithAccessDeniedAtTheOpen) {
+  const UnlistableCase& c = GetParam();
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "locked/\r\nT\r\n");
+  dir.write("locked/HELLO1.BBS", "Hello\r\n");
+  dir.write("locked/hello1.rip", "an older conversion\r\n");
+  const fs::path locked = dir.path() / "locked";
+  BinaryOptions options{.directory = dir.path()};
+  if (geteuid() == 0) {
+    // Root lists any directory: run as an ordinary user who owns the directory, with a copy of
+    // the binary that user can reach wherever the build tree lies.
+    fs::permissions(dir.path(), fs::perms::all);
+    ASSERT_EQ(::chown(locked.c_str(), 65534, 65534), 0);
+    options.binary = dir.path() / "tessarel";
+    fs::copy_file(TESSAREL_BINARY, options.binary);
+    options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
+  fs::permissions(locked, fs::perms::owner_write | fs::perms::owner_exec);  // mode 0300
+
+  const auto run = run_tessarel({c.tail}, options);
+
+  fs::permissions(locked, fs::perms::owner_all);  // so that it can be checked and removed
+  EXPECT_EQ(run.standard_error, c.report + "\n");
+  EXPECT_EQ(run.exit_status, std::stoi(c.report.substr(6)));
+  EXPECT_FALSE(dir.exists("locked/HELLO1.RIP")) << "a second RIP file beside hello1.rip";
+  EXPECT_EQ(dir.read("locked/hello1.rip"), "an older conversion\r\n");
+  EXPECT_EQ(dir.read("locked/HELLO1.BBS"), "Hello\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnlistableDirectory,
+    ::testing::Values(UnlistableCase{"RipFile", "HELLO1.BBS", "Error 75 at pgm-ctr: 414"},
+                      UnlistableCase{"DisplayFile", "hello1.bbs", "Error 75 at pgm-ctr: 330"}),
+    [](const auto& test) { return test.param.name; });
+
 TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
   const TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
