@@ -20,7 +20,9 @@ strings::StringValue command_tail(strings::StringSpace& space, std::string_view 
 strings::StringValue extract_before(strings::StringSpace& space, strings::StringValue text,
                                     const strings::StringValue& delimiter) {
   if (delimiter.empty() || text.empty()) return text;
-  const std::size_t found = text.view().find(delimiter.view());
+  const std::size_t last_slash = text.view().rfind('/');
+  const std::size_t component = last_slash == std::string_view::npos ? 0 : last_slash + 1;
+  const std::size_t found = text.view().find(delimiter.view(), component);
   if (found == std::string_view::npos) return text;
   return space.store(text.view().substr(0, found));
 }

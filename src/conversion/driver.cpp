@@ -41,7 +41,8 @@ void Driver::run() {
   StringValue display_name = concatenate(314, load(306, path_prefix_), command_tail(310));
   at(330, [&] { channels_.open_input(kDisplayChannel, std::move(display_name)); });
 
-  // The RIP file: the path prefix, the command tail up to its first ".", and ".RIP".
+  // The RIP file: the path prefix, the command tail up to the first "." of its last path
+  // component, and ".RIP". Only the command tail is searched, never the prefix.
   {
     StringValue tail = command_tail(334);
     StringValue dot = constant(341, ".");

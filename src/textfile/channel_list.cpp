@@ -75,6 +75,7 @@ void ChannelList::open(ChannelNumber number, const strings::StringValue& name, C
 void ChannelList::open_file(Channel& channel, const std::string& prepared, ChannelMode mode) {
   const bool output = mode == ChannelMode::output;
   const ResolvedName name = resolve_name(files_, prepared, output);
+  if (name.lookup_error != 0) raise_platform_error(name.lookup_error);
   if (name.directory_missing) throw RunTimeError(errors::kPathNotFound);
 
   const Access access = output ? Access::write : Access::read;

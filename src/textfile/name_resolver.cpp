@@ -9,17 +9,22 @@
 namespace tessarel::textfile {
 namespace {
 
-std::optional<std::string> entry_matching(platform::FileSystem& files, const std::string& directory,
-                                          const std::string& component) {
+// The entry equal to the component ignoring case, the first in byte order; none when nothing
+// matches. A listing that fails for any reason but "not found" is a failure of its own, since the
+// name may well exist in another letter case.
+platform::Result<std::optional<std::string>> entry_matching(platform::FileSystem& files,
+                                                            const std::string& directory,
+                                                            const std::string& component) {
   auto listing = files.list_directory(directory.empty() ? "." : directory);
-  if (listing.error != 0) return std::nullopt;
+  if (listing.error == ENOENT) return {};
+  if (listing.error != 0) return {.error = listing.error};
   std::optional<std::string> best;
   for (std::string& entry : listing.value) {
     if (equal_ignoring_ascii_case(entry, component) && (!best || entry < *best)) {
       best = std::move(entry);
     }
   }
-  return best;
+  return {.value = std::move(best)};
 }
 
 std::string upper_cased(std::string text) {
@@ -42,17 +47,19 @@ ResolvedName resolve_name(platform::FileSystem& files, const std::string& name, 
       std::string candidate = directory + component;
       const int error = files.probe(candidate);
       if (error == ENOENT) {
-        if (auto match = entry_matching(files, directory, component)) {
-          candidate = directory + *match;
+        auto match = entry_matching(files, directory, component);
+        if (match.error != 0) return {.path = name, .lookup_error = match.error};
+        if (match.value) {
+          candidate = directory + *match.value;
         } else if (last) {
           candidate = directory + (for_creation ? upper_cased(component) : component);
         } else {
           return {.path = name, .directory_missing = true};
         }
       } else if (error != 0) {
-        // Not a question of letter case (a file where a directory should be, no permission):
-        // the platform gets the name as typed and reports its own failure.
-        return {.path = name};
+        // Only "not found" says that no such name exists; after any other failure (a file where
+        // a directory should be, no permission, an I/O error) nothing is known to go on with.
+        return {.path = name, .lookup_error = error};
       }
       resolved = std::move(candidate);
     } else {

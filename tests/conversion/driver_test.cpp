@@ -77,7 +77,11 @@ TEST_F(DriverTest, NameRules) {
       {{"A.B.C"}, "A.B.C", "A.RIP"},
       {{".BBS"}, ".BBS", ".RIP"},
       {{"gen/hello2.bbs"}, "gen/hello2.bbs", "gen/HELLO2.RIP"},
-      {{"sub.dir/X.BBS"}, "sub.dir/X.BBS", "SUB.RIP"},
+      {{"./MAIN.BBS"}, "./MAIN.BBS", "./MAIN.RIP"},
+      {{"sub.dir/X.BBS"}, "sub.dir/X.BBS", "sub.dir/X.RIP"},
+      {{"sub.dir/A.B.C"}, "sub.dir/A.B.C", "sub.dir/A.RIP"},
+      {{"sub.dir/.BBS"}, "sub.dir/.BBS", "sub.dir/.RIP"},
+      {{"sub.dir/PLAIN"}, "sub.dir/PLAIN", "sub.dir/PLAIN.RIP"},
       {{"hello3.bbs"}, "hello3.bbs", "HELLO3.RIP"},
       {{"TRAIL.BBS "}, "TRAIL.BBS ", "TRAIL.RIP"},
       {{"  ", "LEAD.BBS"}, "LEAD.BBS", "LEAD.RIP"},
@@ -96,11 +100,12 @@ TEST_F(DriverTest, NameRules) {
 
 TEST_F(DriverTest, APrefixIsJoinedWithoutASeparator) {
   program.files.add_directory("/bbs");
-  configure("/bbs");
-  program.files.add_file("/bbsHELLO1.BBS", "x\r\n");
+  configure("/bbs.d");
+  program.files.add_file("/bbs.dHELLO1.BBS", "x\r\n");
   EXPECT_EQ(program.run({"HELLO1.BBS"}), 0);
-  // The prefix's last part is part of the new file's name, which is created in capitals.
-  EXPECT_TRUE(program.files.exists("/BBSHELLO1.RIP"));
+  // The prefix's last part is part of the new file's name, which is created in capitals; its "."
+  // does not end the base name, since only the command tail is searched.
+  EXPECT_TRUE(program.files.exists("/BBS.DHELLO1.RIP"));
 }
 
 TEST_F(DriverTest, ABlankCommandTailShowsTheUsageWithoutTouchingFiles) {

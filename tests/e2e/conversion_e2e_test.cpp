@@ -136,6 +136,94 @@ TEST(ConversionEndToEnd, LetterCaseFollowsWhatExists) {
   EXPECT_FALSE(dir.exists("Text/OLD.RIP"));
 }
 
+// The RIP file lands beside the display file: its name ends at the first "." of the command
+// tail's last path component, so a "." in a directory name never sends it elsewhere.
+struct PlacementCase {
+  std::string name;
+  std::string run_in;     // the directory that holds TESSAREL.CFG, inside the temporary one
+  std::string tail;       // the command line
+  std::string display;    // where the display file is, inside the temporary directory
+  std::string rip;        // where its RIP file must be
+  std::string bystander;  // a file that a dot in a directory name would have hit
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+
+class RipFilePlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(RipFilePlacement, IsBesideTheDisplayFileAndLeavesOtherFilesAlone) {
+  const PlacementCase& c = GetParam();
+  const TempDir dir;
+  dir.write(c.run_in + "/TESSAREL.CFG", "\r\nT\r\n");
+  dir.write(c.display, "Hello\r\n");
+  dir.write(c.bystander, "keep me\r\n");
+
+  const auto run = run_tessarel({c.tail}, {.directory = dir.path() / c.run_in});
+
+  EXPECT_EQ(run.standard_error, "");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(dir.read(c.bystander), "keep me\r\n");
+  ASSERT_TRUE(dir.exists(c.rip)) << c.rip;
+  EXPECT_TRUE(dir.read(c.rip).ends_with("|#|#|#\r\nHello\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RipFilePlacement,
+    ::testing::Values(PlacementCase{"DotSlash", ".", "./MAIN.BBS", "MAIN.BBS", "MAIN.RIP", ".RIP"},
+                      PlacementCase{"DottedDirectory", ".", "art.d/MAIN.BBS", "art.d/MAIN.BBS",
+                                    "art.d/MAIN.RIP", "ART.RIP"},
+                      PlacementCase{"ParentDirectory", "sub", "../X.BBS", "X.BBS", "X.RIP",
+                                    "sub/.RIP"}),
+    [](const auto& test) { return test.param.name; });
+
+// A directory that can be searched but not listed hides which letter case its files have. The
+// run must then stop at the open with "access denied" rather than guess: not create a second
+// HELLO1.RIP beside hello1.rip, not call a HELLO1.BBS that is there missing.
+struct UnlistableCase {
+  std::string name;
+  std::string tail;
+  std::string report;
+};
+
+void PrintTo(const UnlistableCase& c, std::ostream* out) { *out << c.name; }
+
+class UnlistableDirectory : public ::testing::TestWithParam<UnlistableCase> {};
+
+TEST_P(UnlistableDirectory, EndsTheRunWithAccessDeniedAtTheOpen) {
+  const UnlistableCase& c = GetParam();
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "locked/\r\nT\r\n");
+  dir.write("locked/HELLO1.BBS", "Hello\r\n");
+  dir.write("locked/hello1.rip", "an older conversion\r\n");
+  const fs::path locked = dir.path() / "locked";
+  BinaryOptions options{.directory = dir.path()};
+  if (geteuid() == 0) {
+    // Root lists any directory: run as an ordinary user who owns the directory, with a copy of
+    // the binary that user can reach wherever the build tree lies.
+    fs::permissions(dir.path(), fs::perms::all);
+    ASSERT_EQ(::chown(locked.c_str(), 65534, 65534), 0);
+    options.binary = dir.path() / "tessarel";
+    fs::copy_file(TESSAREL_BINARY, options.binary);
+    options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
+  fs::permissions(locked, fs::perms::owner_write | fs::perms::owner_exec);  // mode 0300
+
+  const auto run = run_tessarel({c.tail}, options);
+
+  fs::permissions(locked, fs::perms::owner_all);  // so that it can be checked and removed
+  EXPECT_EQ(run.standard_error, c.report + "\n");
+  EXPECT_EQ(run.exit_status, std::stoi(c.report.substr(6)));
+  EXPECT_FALSE(dir.exists("locked/HELLO1.RIP")) << "a second RIP file beside hello1.rip";
+  EXPECT_EQ(dir.read("locked/hello1.rip"), "an older conversion\r\n");
+  EXPECT_EQ(dir.read("locked/HELLO1.BBS"), "Hello\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnlistableDirectory,
+    ::testing::Values(UnlistableCase{"RipFile", "HELLO1.BBS", "Error 75 at pgm-ctr: 414"},
+                      UnlistableCase{"DisplayFile", "hello1.bbs", "Error 75 at pgm-ctr: 330"}),
+    [](const auto& test) { return test.param.name; });
+
 TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
   const TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");

@@ -201,9 +201,12 @@ Expectation expect(const Recording& recording, const std::vector<std::uint32_t>&
             .space = space};
   }
 
-  // Probes and listings only match the name's letter case against what exists. When they fail,
-  // the name goes to the platform as typed (here the right name), and the open decides.
-  if (call.operation == "probe" || call.operation == "list_directory") return completes;
+  // Probes and listings match the name's letter case against what exists. "Not found" only sends
+  // the lookup on (a probe to the listing, which finds the name; a listing to the name as typed,
+  // here the right one); any other failure ends the open at once, as the open's own calls do.
+  if ((call.operation == "probe" || call.operation == "list_directory") && kind.error == ENOENT) {
+    return completes;
+  }
   // Open for output takes "not found" as the cue to create the file and open it again.
   if (kind.error == ENOENT && is(call, "open", kRipPath) &&
       (j == 0 || !is(recording.calls[j - 1], "create", kRipPath))) {

@@ -128,6 +128,52 @@ TEST_F(ChannelListTest, LetterCaseIsMatchedPerPathComponent) {
   EXPECT_EQ(read_line(channels, space, 3).view(), "upper") << "first match in byte order";
 }
 
+// A lookup that fails for any reason but "not found" says nothing about which names exist, so
+// the open ends with that failure instead of guessing: no second file beside one in another
+// letter case, no "not found" for a file that is there.
+struct LookupFailure {
+  std::string name;
+  std::string operation;  // the lookup that fails: "probe" or "list_directory"
+  int error;
+  bool output;
+  std::string file_name;
+  int number;
+};
+
+void PrintTo(const LookupFailure& c, std::ostream* out) { *out << c.name; }
+
+class LookupFailures : public ChannelListTest,
+                       public ::testing::WithParamInterface<LookupFailure> {};
+
+TEST_P(LookupFailures, EndTheOpenWithTheirErrorAndTouchNoFile) {
+  const LookupFailure& c = GetParam();
+  files.add_file("hello1.rip", "keep");
+  files.add_file("HELLO1.BBS", "hi\r\n");
+  files.add_directory("art");
+  files.add_file("art/A.ANS", "");
+  files.fail_next(c.operation, c.error);
+  EXPECT_EQ(c.output ? open_output(3, c.file_name) : open_input(2, c.file_name), c.number);
+  EXPECT_EQ(files.count("open"), 0U) << "no file is opened under a guessed name";
+  EXPECT_FALSE(files.exists("HELLO1.RIP"));
+  EXPECT_EQ(files.content("hello1.rip"), "keep");
+  EXPECT_FALSE(channels.any_open());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LookupFailures,
+    ::testing::Values(
+        LookupFailure{"UnlistableDirectoryForOutput", "list_directory", EACCES, true, "HELLO1.RIP",
+                      75},
+        LookupFailure{"ListingIoErrorForOutput", "list_directory", EIO, true, "HELLO1.RIP", 72},
+        LookupFailure{"ListingTooManyFilesForOutput", "list_directory", EMFILE, true, "HELLO1.RIP",
+                      67},
+        LookupFailure{"UnlistableDirectoryForInput", "list_directory", EACCES, false, "hello1.bbs",
+                      75},
+        LookupFailure{"ProbeIoErrorForInput", "probe", EIO, false, "HELLO1.BBS", 72},
+        LookupFailure{"ProbeOfADirectoryDenied", "probe", EACCES, false, "art/A.ANS", 75},
+        LookupFailure{"ProbeTooManyFilesForOutput", "probe", EMFILE, true, "hello1.rip", 67}),
+    [](const auto& test) { return test.param.name; });
+
 TEST_F(ChannelListTest, TheDisplayFileIsNeverOpenedForOutput) {
   files.add_file("HELLO.RIP", "precious\r\n");
   files.link("HELLO.RIP", "ALIAS.RIP");
