@@ -92,8 +92,9 @@ TEST_F(ConsoleTest, WithoutATerminalRowsScrolledAwayInOneCallStillComeOut) {
   std::string text;
   std::string expected;
   for (int line = 1; line <= 30; ++line) {
-    text += "L" + std::to_string(line) + "\x01\r";
-    expected += "L" + std::to_string(line) + "?\n";
+    const std::string number = std::to_string(line);
+    text += "L" + number + "\x01\r";
+    expected += "L" + number + "?\n";
   }
   console.print_text(text);
   console.finish();

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/posix_speaker.h"
 #include "platform/posix_terminal.h"
+#include "support/temp_dir.h"
 
 namespace tessarel::console {
 namespace {
@@ -71,9 +72,9 @@ TEST(ConsoleOnRealTerminal, PaneShowsTheScreenAndStandardOutputGetsNothing) {
     GTEST_SKIP() << "no tmux";
   }
   const std::string socket = "tessarel-console-test-" + std::to_string(::getpid());
-  const std::string marker = "/tmp/" + socket + ".done";
-  const std::string captured_stdout = "/tmp/" + socket + ".stdout";
-  std::remove(marker.c_str());
+  const testing::TempDir dir;
+  const std::string marker = (dir.path() / "done").string();
+  const std::string captured_stdout = (dir.path() / "stdout").string();
   const std::string tmux = "tmux -L " + socket + " -f /dev/null ";
   const std::string child = "env " + std::string(kChildVariable) + "=" + marker +
                             " LANG=C.UTF-8 LC_ALL=C.UTF-8 " + self() +
@@ -90,8 +91,6 @@ TEST(ConsoleOnRealTerminal, PaneShowsTheScreenAndStandardOutputGetsNothing) {
   std::ifstream stdout_file(captured_stdout);
   const std::string child_stdout((std::istreambuf_iterator<char>(stdout_file)),
                                  std::istreambuf_iterator<char>());
-  std::remove(marker.c_str());
-  std::remove(captured_stdout.c_str());
 
   EXPECT_EQ(plain.substr(0, plain.find("\n\n")),
             "YOU NEED TO SPECIFY A FILENAME TO CONVERT ON THE COMMAND LINE!\n"

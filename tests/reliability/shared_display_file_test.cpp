@@ -37,7 +37,7 @@ class SharedDisplayFile : public ::testing::Test {
 
   // Runs `change` once, just before the n-th write of a copied line (header writes not counted).
   void before_copy_write(int n, const std::function<void()>& change) {
-    program.files.before_call = [this, n, writes = 0, change](const Call& call) mutable {
+    program.files.before_call = [n, writes = 0, change](const Call& call) mutable {
       if (call.operation == "write" && ++writes == kHeaderWrites + n) change();
     };
   }
