@@ -161,7 +161,7 @@ TEST_F(DriverTest, AFullDiskKeepsEveryByteThePlatformTook) {
   configure("");
   program.files.add_file("HELLO.BBS", "0123456789\r\n");
   program.files.before_call = [&](const auto& call) {
-    if (call.operation == "truncate" && program.files.exists("HELLO.RIP")) {
+    if (call.operation == testing::FileOperation::truncate && program.files.exists("HELLO.RIP")) {
       program.files.set_space(header(kTitle).size() + 4);
       program.files.before_call = nullptr;
     }

@@ -20,7 +20,7 @@ TEST(PlatformFailures, CreatingAFileThatIsNotFoundMeansItsDirectoryIsMissing) {
   files.add_directory("bbs");
   strings::StringSpace space;
   ChannelList channels(files, strings::free_store());
-  files.fail_next("create", ENOENT);
+  files.fail_next(testing::FileOperation::create, ENOENT);
   EXPECT_EQ(error_of([&] { channels.open_output(3, space.store("bbs/NEW.RIP")); }), 76);
   EXPECT_FALSE(channels.any_open());
   EXPECT_EQ(files.open_handles(), 0U);

@@ -15,6 +15,7 @@ namespace tessarel::textfile {
 namespace {
 
 using testing::error_of;
+using testing::FileOperation;
 
 class ChannelListTest : public ::testing::Test {
  protected:
@@ -135,7 +136,7 @@ TEST_F(ChannelListTest, TheDisplayFileIsNeverOpenedForOutput) {
   EXPECT_EQ(open_output(3, "HELLO.RIP"), 70);
   EXPECT_EQ(open_output(3, "alias.rip"), 70);
   EXPECT_EQ(files.content("HELLO.RIP"), "precious\r\n");
-  EXPECT_EQ(files.count("truncate"), 0U);
+  EXPECT_EQ(files.count(FileOperation::truncate), 0U);
 }
 
 TEST_F(ChannelListTest, EndOfFile) {
@@ -172,12 +173,12 @@ TEST_F(ChannelListTest, InputSeesWhatAnotherProcessWritesMeanwhile) {
 TEST_F(ChannelListTest, EachUseRereadsABlockOfAtMost128Bytes) {
   files.add_file("BIG", std::string(300, 'x') + "\r\n");
   ASSERT_EQ(open_input(2, "BIG"), 0);
-  const std::size_t at_open = files.count("read_at");
+  const std::size_t at_open = files.count(FileOperation::read_at);
   EXPECT_FALSE(channels.end_of_file(2));
   EXPECT_EQ(read_line(channels, space, 2).size(), 300U);
   // One read for end of file, one at the start of the line, then one each time the block is used
   // up: 128, 256, and the tail with the line end.
-  EXPECT_EQ(files.count("read_at") - at_open, 1U + 3U);
+  EXPECT_EQ(files.count(FileOperation::read_at) - at_open, 1U + 3U);
 }
 
 TEST_F(ChannelListTest, CloseSetsTheLengthToWhatWasWrittenAndAppendsNothing) {
@@ -196,13 +197,13 @@ TEST_F(ChannelListTest, CloseAllClosesTheNewestFirstAndStopsAtAFailure) {
   ASSERT_EQ(open_input(2, "A"), 0);
   ASSERT_EQ(open_output(3, "B"), 0);
   ASSERT_EQ(open_input(4, "A"), 0);
-  files.fail_next("close", EIO, 1);  // the second close fails
+  files.fail_next(FileOperation::close, EIO, 1);  // the second close fails
   EXPECT_EQ(channels.close_all(), 72);
   EXPECT_TRUE(channels.any_open()) << "channel 2, opened first, is still open";
   std::vector<std::string> closed;
   for (const auto& call : files.calls()) {
-    if (call.operation == "close" || call.operation == "truncate") {
-      closed.push_back(call.operation + " " + call.target);
+    if (call.operation == FileOperation::close || call.operation == FileOperation::truncate) {
+      closed.push_back(std::string(name_of(call.operation)) + " " + call.target);
     }
   }
   EXPECT_EQ(closed, (std::vector<std::string>{"truncate B", "close A", "truncate B", "close B"}));
@@ -212,7 +213,7 @@ TEST_F(ChannelListTest, CloseAllClosesTheNewestFirstAndStopsAtAFailure) {
 
 TEST_F(ChannelListTest, AFailedCloseStillFreesTheChannel) {
   ASSERT_EQ(open_output(3, "OUT"), 0);
-  files.fail_next("truncate", EIO);
+  files.fail_next(FileOperation::truncate, EIO);
   EXPECT_EQ(error_of([&] { channels.close(3); }), 72);
   EXPECT_FALSE(channels.any_open());
   EXPECT_EQ(files.open_handles(), 0U) << "the handle is closed even when cutting failed";

@@ -19,6 +19,7 @@ using strings::StringSpace;
 using strings::StringValue;
 using ::testing::ElementsAreArray;
 using testing::error_of;
+using testing::FileOperation;
 
 class LinesTest : public ::testing::Test {
  protected:
@@ -144,7 +145,8 @@ TEST_F(LinesTest, EveryWriteGoesThroughAtOnceAndNoLineEndIsInserted) {
   write_text(channels, 3, StringValue());
   end_line(channels, 3);
   EXPECT_EQ(files.content("OUT"), std::string(300, 'z') + "\r\n");
-  EXPECT_EQ(files.count("write"), 2U) << "one write for the text, one for the line end";
+  EXPECT_EQ(files.count(FileOperation::write), 2U)
+      << "one write for the text, one for the line end";
 }
 
 TEST_F(LinesTest, ShortWritesAreDiskFullAndKeepWhatWasWritten) {
@@ -167,13 +169,13 @@ TEST_F(LinesTest, DevicesReadOneByteAtATimeAndACrAloneEndsTheLine) {
   EXPECT_EQ(read_line(channels, space, 2).view(), "A");
   EXPECT_EQ(read_line(channels, space, 2).view(), "\nB") << "the LF after a device's CR stays";
   EXPECT_TRUE(channels.end_of_file(2));
-  EXPECT_EQ(files.count("read_at"), 0U);
+  EXPECT_EQ(files.count(FileOperation::read_at), 0U);
 }
 
 TEST_F(LinesTest, ShortWriteToADeviceIs57) {
   files.add_device("TTY", "", true);
   channels.open_output(3, text("TTY"));
-  files.fail_next("write", ENOSPC);
+  files.fail_next(FileOperation::write, ENOSPC);
   try {
     end_line(channels, 3);
     FAIL();
