@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "strings/string_space.h"
 #include "support/error_of.h"
@@ -37,6 +39,9 @@ struct OpenCase {
   std::string file_name;
   bool output;
   int error;
+  // A platform call that fails with this errno, for failures that only a race or a failing
+  // medium produce.
+  std::optional<std::pair<FileOperation, int>> failing_call{};
 };
 
 void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
@@ -55,24 +60,31 @@ class OpenFailures : public ChannelListTest, public ::testing::WithParamInterfac
 
 TEST_P(OpenFailures, RaiseTheirErrorAndLeaveNothingOpen) {
   const OpenCase& c = GetParam();
+  if (c.failing_call) files.fail_next(c.failing_call->first, c.failing_call->second);
+  const bool existed = files.exists(c.file_name);
   EXPECT_EQ(c.output ? open_output(5, c.file_name) : open_input(5, c.file_name), c.error);
   EXPECT_FALSE(channels.any_open());
   EXPECT_EQ(files.open_handles(), 0U);
+  EXPECT_EQ(files.exists(c.file_name), existed) << "no file is made";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OpenFailures,
-    ::testing::Values(OpenCase{"Empty", "", false, 64}, OpenCase{"Star", "*.BBS", false, 64},
-                      OpenCase{"Question", "HELLO.BB?", true, 64},
-                      OpenCase{"NullDevice", "NULL:X", false, 54},
-                      OpenCase{"LowerCaseDevice", "lpt1:", true, 54},
-                      OpenCase{"MixedCaseDevice", "Cons:anything", false, 54},
-                      OpenCase{"MissingFile", "NOPE.BBS", false, 53},
-                      OpenCase{"MissingDirectory", "nodir/x.bbs", false, 76},
-                      OpenCase{"MissingDirectoryForOutput", "nodir/X.RIP", true, 76},
-                      OpenCase{"FileAsDirectory", "plain/x", false, 76},
-                      OpenCase{"ReadOnlyOutput", "LOCKED.RIP", true, 75},
-                      OpenCase{"DirectoryAsInput", "art", false, 75}),
+    ::testing::Values(
+        OpenCase{"Empty", "", false, 64}, OpenCase{"Star", "*.BBS", false, 64},
+        OpenCase{"Question", "HELLO.BB?", true, 64}, OpenCase{"NullDevice", "NULL:X", false, 54},
+        OpenCase{"LowerCaseDevice", "lpt1:", true, 54},
+        OpenCase{"MixedCaseDevice", "Cons:anything", false, 54},
+        OpenCase{"MissingFile", "NOPE.BBS", false, 53},
+        OpenCase{"MissingDirectory", "nodir/x.bbs", false, 76},
+        OpenCase{"MissingDirectoryForOutput", "nodir/X.RIP", true, 76},
+        OpenCase{"FileAsDirectory", "plain/x", false, 76},
+        OpenCase{"ReadOnlyOutput", "LOCKED.RIP", true, 75},
+        OpenCase{"DirectoryAsInput", "art", false, 75},
+        // Creating a file fails with ENOENT only when a directory of its path does not exist
+        // (here it vanished after the name was resolved): path not found, not file not found.
+        OpenCase{
+            "CreateFindsNoDirectory", "art/NEW.RIP", true, 76, {{FileOperation::create, ENOENT}}}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(ChannelListTest, ReadOnlyOutputFileIsUntouched) {
