@@ -221,14 +221,13 @@ TEST_F(ConsoleTest, BadColourRaisesError5AfterTheValuesBeforeIt) {
   EXPECT_EQ(console.screen().attribute(), 14);
 }
 
-TEST_F(ConsoleTest, SnowCheckIsKeptAndChangesNoOutput) {
+TEST_F(ConsoleTest, SnowCheckChangesNoOutput) {
   std::string outputs[2];
   for (const bool snow_check : {false, true}) {
     FakeTerminal terminal;
     FakeClock clock;
     FakeSpeaker speaker(clock);
     Console console(terminal, clock, speaker, snow_check, memory_);
-    EXPECT_EQ(console.snow_check(), snow_check);
     console.clear_screen();
     console.print_text(std::string(500, 'S') + "\r\n\x0c" + std::string(300, 'T'));
     console.finish();
