@@ -41,4 +41,8 @@ class Platform {
 // The platform this build runs on.
 std::unique_ptr<Platform> default_platform();
 
+// The arguments after the program's name, in UTF-8: main's own on Linux; on Windows, whose main
+// receives them in the ANSI code page, the system's UTF-16 command line split into arguments.
+std::vector<std::string> command_arguments(int argc, char** argv);
+
 }  // namespace tessarel::platform

@@ -14,4 +14,8 @@ std::vector<std::string> PosixPlatform::environment() {
 
 std::unique_ptr<Platform> default_platform() { return std::make_unique<PosixPlatform>(); }
 
+std::vector<std::string> command_arguments(int argc, char** argv) {
+  return {argv + (argc > 0 ? 1 : 0), argv + argc};
+}
+
 }  // namespace tessarel::platform

@@ -50,7 +50,11 @@ void raise_short_write(bool character_device) {
 }
 
 void raise_write_error(int error, bool character_device) {
-  if (error == ENOSPC || error == EDQUOT || error == EFBIG) raise_short_write(character_device);
+  bool out_of_space = error == ENOSPC || error == EFBIG;
+#ifdef EDQUOT  // a quota is a POSIX matter: Windows' C runtime defines no such value
+  out_of_space = out_of_space || error == EDQUOT;
+#endif
+  if (out_of_space) raise_short_write(character_device);
   raise_platform_error(error);
 }
 

@@ -1,0 +1,26 @@
+#include "platform/windows/windows_standard_output.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace tessarel::platform {
+
+bool write_all(void* handle, std::string_view bytes) noexcept {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  while (!bytes.empty()) {
+    const auto size =
+        static_cast<DWORD>(std::min<std::size_t>(bytes.size(), std::numeric_limits<DWORD>::max()));
+    DWORD count = 0;
+    if (::WriteFile(handle, bytes.data(), size, &count, nullptr) == 0 || count == 0) return false;
+    bytes.remove_prefix(count);
+  }
+  return true;
+}
+
+void WindowsStandardOutput::write(std::string_view bytes) noexcept {
+  static_cast<void>(write_all(::GetStdHandle(STD_OUTPUT_HANDLE), bytes));
+}
+
+}  // namespace tessarel::platform
