@@ -1,6 +1,10 @@
 #include "support/temp_dir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <stdlib.h>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -9,9 +13,21 @@
 namespace tessarel::testing {
 
 TempDir::TempDir() {
+#ifdef _WIN32
+  // The Windows C runtime has no mkdtemp: a name of the process and a count, made exclusively.
+  static unsigned count = 0;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    path_ = base /
+            ("tessarel-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++count));
+    if (std::filesystem::create_directory(path_)) return;
+  }
+  throw std::runtime_error("cannot make a temporary directory");
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "tessarel-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
+#endif
 }
 
 TempDir::~TempDir() {
