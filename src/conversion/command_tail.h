@@ -17,9 +17,10 @@ std::string join_arguments(const std::vector<std::string>& arguments);
 strings::StringValue command_tail(strings::StringSpace& space, std::string_view command_line);
 
 // The text before the first occurrence of the delimiter in its last path component (the bytes
-// after its last "/"), or the whole text when that component has none. A "." in a directory name
-// therefore never ends the base name, and the RIP file lands beside the display file. Both
-// operands are consumed; the text itself is passed on when nothing is cut from it.
+// after its last "/", on Windows its last "/" or "\"), or the whole text when that component
+// has none. A "." in a directory name therefore never ends the base name, and the RIP file lands
+// beside the display file. Both operands are consumed; the text itself is passed on when nothing
+// is cut from it.
 strings::StringValue extract_before(strings::StringSpace& space, strings::StringValue text,
                                     const strings::StringValue& delimiter);
 

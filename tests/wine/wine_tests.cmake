@@ -18,7 +18,8 @@ add_executable(tessarel_wine_tests
   support/run_binary.cpp
   support/temp_dir.cpp
   support/tmux_pane.cpp
-  support/working_directory.cpp)
+  support/working_directory.cpp
+  wine/windows_e2e_test.cpp)
 target_include_directories(tessarel_wine_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tessarel_wine_tests PRIVATE tessarel_core GTest::gtest GTest::gtest_main)
 target_compile_definitions(tessarel_wine_tests PRIVATE
