@@ -6,19 +6,19 @@
 #include <string_view>
 
 #include "platform/terminal.h"
+#include "platform/windows/console_sequences.h"
 
 namespace tessarel::platform {
 
 // The console window, when standard error is one; otherwise standard error as plain text.
 //
-// The console draws its screen as the few terminal sequences its renderer writes (cursor
-// position, erase screen, colours, cursor visibility, a line feed on the bottom row to scroll, the
-// characters in UTF-8). Here they are carried out with the classic console API: characters are
-// written as cells with WriteConsoleOutputW, which never scrolls, not even at the bottom-right
-// cell; colours become the cell's attribute byte, which is the PC's own; the cursor is placed and
-// hidden with its own calls. The console's VT mode is not used: it does not place the cursor
-// reliably on every host. Rows and columns count from 1 at the top left of the window.
-class WindowsConsole final : public Terminal {
+// The console layer draws its screen with a few terminal sequences (console_sequences.h), which
+// are carried out here with the classic console API: characters are written as cells with
+// WriteConsoleOutputW, which never scrolls, not even at the bottom-right cell; a colour is the
+// cell's attribute byte, which is the PC's own; the cursor is placed, hidden and shown with its
+// own calls, and given back in the shape it had at the start. The console's VT mode is not used:
+// it does not place the cursor reliably on every host.
+class WindowsConsole final : public Terminal, private ConsoleWindow {
  public:
   WindowsConsole();
   WindowsConsole(const WindowsConsole&) = delete;
@@ -33,15 +33,15 @@ class WindowsConsole final : public Terminal {
 
   // Makes the cursor visible again in the shape it had at the start. Safe to call from the
   // console's event thread.
-  void show_cursor() noexcept;
+  void give_back_cursor() noexcept;
 
  private:
-  void write_cells(std::wstring_view characters);
-  void apply_sequence(std::string_view parameters, char final);
-  void select_graphic_rendition(std::string_view parameters);
-  void erase_window();
-  void line_feed();
-  void place_cursor();
+  void write_cells(int row, int column, std::wstring_view characters,
+                   std::uint16_t attribute) override;
+  void erase(std::uint16_t attribute) override;
+  void scroll_up(std::uint16_t attribute) override;
+  void place_cursor(int row, int column) override;
+  void show_cursor(bool visible) override;
   [[nodiscard]] COORD at(int row, int column) const noexcept;
 
   HANDLE error_;
@@ -50,9 +50,7 @@ class WindowsConsole final : public Terminal {
   int rows_ = 0;
   int columns_ = 0;
   CONSOLE_CURSOR_INFO cursor_at_start_{};
-  int row_ = 1;
-  int column_ = 1;
-  WORD attribute_ = 7;
+  std::optional<ConsoleSequences> sequences_;
 };
 
 }  // namespace tessarel::platform
