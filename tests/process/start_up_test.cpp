@@ -6,7 +6,9 @@
 #include <string>
 
 #include "errors/exit_status.h"
+#ifndef _WIN32
 #include "platform/posix_machine.h"
+#endif
 #include "support/program_under_test.h"
 
 namespace tessarel::process {
@@ -89,6 +91,8 @@ TEST(StartUp, TheEnvironmentsOverridesChangeNothingInARun) {
   }
 }
 
+// The Windows machine has its own test (tests/windows/).
+#ifndef _WIN32
 TEST(StartUp, TheRealMachinePassesTheChecks) {
   platform::PosixMachine machine;
   const ProcessFacts facts = learn_facts(machine);
@@ -96,6 +100,7 @@ TEST(StartUp, TheRealMachinePassesTheChecks) {
   EXPECT_GE(facts.memory_obtainable, kMemoryNeeded);
   EXPECT_EQ(failed_start_up_check(facts), std::nullopt);
 }
+#endif
 
 }  // namespace
 }  // namespace tessarel::process
