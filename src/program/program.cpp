@@ -61,7 +61,7 @@ int run_program(platform::Platform& platform, const std::vector<std::string>& ar
     try {
       driver.run();
     } catch (const RunTimeError& error) {
-      process.report(error);
+      process.report(error, driver.failed_step());
     }
   } catch (const process::ProcessEnd& end) {
     return end.status;

@@ -1,5 +1,6 @@
 // The console on a real terminal: the test binary runs itself inside a detached tmux session,
-// with its standard output and error thrown away, and the pane is read back.
+// with its standard output sent to a file and its standard error, where the console draws, the
+// pane, and the pane is read back.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -78,7 +79,7 @@ TEST(ConsoleOnRealTerminal, PaneShowsTheScreenAndStandardOutputGetsNothing) {
   const std::string child = "env " + std::string(kChildVariable) + "=" + marker +
                             " LANG=C.UTF-8 LC_ALL=C.UTF-8 " + self() +
                             " --gtest_filter=ConsoleOnRealTerminal.DrawInPane >" + captured_stdout +
-                            " 2>/dev/null; sleep 30";
+                            "; sleep 30";
   ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 '" + child + "'").c_str()), 0);
   for (int i = 0; i < 100 && ::access(marker.c_str(), F_OK) != 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -98,7 +99,9 @@ TEST(ConsoleOnRealTerminal, PaneShowsTheScreenAndStandardOutputGetsNothing) {
             "\u25D8\u2591\u2588\n"
             "Error 53 at pgm-ctr: 257");
   EXPECT_NE(coloured.find("\x1b[93m"), std::string::npos) << coloured;  // yellow
-  EXPECT_EQ(cursor, "2,24,1\n");  // zero-based: row 3, column 25, visible
+  // Zero-based: after the report, which ends in row 3, column 25, the cursor is visible at the
+  // start of row 4, where a prompt would follow.
+  EXPECT_EQ(cursor, "3,0,1\n");
   // The child's gtest report went to its standard output; the console's text did not.
   EXPECT_EQ(child_stdout.find("YOU NEED"), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/expected_rip.h"
+#include "support/plain_report.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -86,7 +87,10 @@ TEST_P(BadInputs, AreConvertedExactlyOrReported) {
     expected[c.rip] = c.rip_bytes;
   } else {
     EXPECT_EQ(run.exit_status, std::stoi(c.report.substr(6)));
-    EXPECT_EQ(run.standard_error, c.report + "\n");
+    const testing::PlainReport shown = testing::split_plain_report(run.standard_error);
+    EXPECT_EQ(shown.before, "");
+    EXPECT_EQ(shown.report, c.report);
+    EXPECT_TRUE(shown.explanation.starts_with("tessarel: ")) << run.standard_error;
   }
   const Files after = snapshot(dir.path());
   EXPECT_EQ(after.size(), expected.size());
