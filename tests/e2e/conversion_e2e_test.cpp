@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "program/options.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -302,6 +303,53 @@ TEST(ConversionEndToEnd, NothingIsWrittenOnStandardOutputForUsage) {
             "FOR EXAMPLE...TESSAREL HELLO1.BBS\n");
   EXPECT_TRUE(fs::is_empty(dir.path())) << "no file is created";
 }
+
+// Only an argument list of exactly one of these words is an option; it is answered on standard
+// output, with nothing on the screen and no file read or written.
+struct OptionCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string answer;  // empty: the arguments are a command tail
+  std::string made;    // for a command tail: the RIP file it makes
+};
+
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
+
+class Options : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(Options, AreAnsweredOnlyWhenAlone) {
+  const OptionCase& c = GetParam();
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "\r\nT\r\n");
+  dir.write("--help", "Hello\r\n");
+
+  const auto run = run_tessarel(c.arguments, {.directory = dir.path()});
+
+  if (!c.answer.empty()) {
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_output, c.answer);
+    EXPECT_EQ(run.standard_error, "");
+    EXPECT_FALSE(dir.exists("--HELP.RIP"));
+  } else if (!c.made.empty()) {
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+    EXPECT_EQ(run.standard_output, "");
+    EXPECT_TRUE(dir.read(c.made).ends_with("|#|#|#\r\nHello\r\n"));
+  } else {
+    EXPECT_EQ(run.exit_status, 53);
+    EXPECT_TRUE(run.standard_error.starts_with("Error 53 at pgm-ctr: 330\n")) << run.standard_error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Options,
+    ::testing::Values(OptionCase{"Help", {"--help"}, std::string(program::kHelp), ""},
+                      OptionCase{"ShortHelp", {"-h"}, std::string(program::kHelp), ""},
+                      OptionCase{"Version", {"--version"}, "tessarel 1.0\n", ""},
+                      OptionCase{"DisplayFileNamedAsAnOption", {"./--help"}, "", "--HELP.RIP"},
+                      OptionCase{"BlankBeforeTheWord", {" --help"}, "", "--HELP.RIP"},
+                      OptionCase{"WordWithAnotherArgument", {"--help", "x"}, "", ""},
+                      OptionCase{"WordInAnotherLetterCase", {"--HELP"}, "", "--HELP.RIP"}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace tessarel

@@ -147,6 +147,42 @@ TEST_F(TerminalEndToEnd, ASuccessfulConversionLeavesTheScreenBlank) {
   EXPECT_TRUE(dir.exists("HELLO1.RIP"));
 }
 
+// --help and --version answer on standard output and do nothing else: no clear, no file.
+class AnOption : public TerminalEndToEnd, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(AnOption, IsAnsweredOnStandardOutputWithoutTouchingTheScreen) {
+  // Were the word taken as a command tail, a display file of that name would be converted.
+  dir.write("TESSAREL.CFG", "\r\nBoard\r\n");
+  dir.write(GetParam(), "converted\r\n");
+  TmuxPane pane(25, 80, command(GetParam()), dir.path());
+  ASSERT_EQ(pane.exit_status(), 0);
+  const std::string screen = pane.text();
+  EXPECT_EQ(row(screen, 1), kJunk) << "the screen is not cleared";
+  EXPECT_EQ(row(screen, 2), "PROMPT$");
+  EXPECT_TRUE(
+      dir.read("stdout.txt")
+          .starts_with(GetParam() == "--version" ? "tessarel 1.0\n" : "Usage: tessarel FILE\n"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_NE(entry.path().extension(), ".RIP") << entry.path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, AnOption, ::testing::Values("--help", "-h", "--version"),
+                         [](const auto& test) {
+                           return test.param == "-h" ? std::string("h") : test.param.substr(2);
+                         });
+
+TEST_F(TerminalEndToEnd, TheBreakKeyDuringTheBeepsStopsTheUsageMessage) {
+  TmuxPane pane(25, 80, command(""), dir.path());
+  // The screen is cleared first; the two beeps then take almost a second before the first line.
+  ASSERT_TRUE(pane.wait_for_text(kJunk));
+  ASSERT_TRUE(pane.wait_for_text(kJunk, /*present=*/false));
+  pane.send_keys("C-c");
+  ASSERT_EQ(pane.exit_status(), 130);
+  EXPECT_EQ(pane.text().find("YOU NEED"), std::string::npos) << pane.text();
+  EXPECT_TRUE(pane.cursor().visible);
+}
+
 // A run ended by a signal while it waits for its display file gives the terminal back too: the
 // cursor visible where the cleared screen had it, and the prompt there.
 // (SIGHUP and SIGQUIT take the same way; the shell would announce them on the screen.)
