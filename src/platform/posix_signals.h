@@ -11,10 +11,9 @@ namespace tessarel::platform {
 
 // SIGINT sets the break request; SIGTERM, SIGHUP and SIGQUIT give the console's terminal back
 // (the cursor shown, on a row of its own), give raw terminals their modes back and end the
-// process by the signal. A
-// signal that the parent process set to be ignored stays ignored. A signal handler is given no
-// context, so the handlers keep what they need in this file's own state for the whole process:
-// only one of these may have them taken over at a time.
+// process by the signal. A signal that the parent process set to be ignored stays ignored. A
+// signal handler is given no context, so the handlers keep what they need in this file's own
+// state for the whole process: only one of these may have them taken over at a time.
 class PosixSignals final : public Signals {
  public:
   // ending: what the console keeps for giving its terminal back, if any. raw_terminals: the table
