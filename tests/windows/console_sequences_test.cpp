@@ -143,7 +143,7 @@ TEST_F(ConsoleSequencesTest, TheBottomRightCellIsWrittenWithoutAScroll) {
   expect_shows(window_, screen_);
 }
 
-TEST_F(ConsoleSequencesTest, TheCursorIsHiddenForTheRunAndGivenBackWhereTheScreensCursorIs) {
+TEST_F(ConsoleSequencesTest, TheCursorIsHiddenForTheRunAndGivenBackOnARowOfItsOwn) {
   sequences_.write(console::VtRenderer::start());
   EXPECT_FALSE(window_.cursor_visible);
   screen_.clear();
@@ -151,12 +151,31 @@ TEST_F(ConsoleSequencesTest, TheCursorIsHiddenForTheRunAndGivenBackWhereTheScree
   screen_.end_print_line();
   screen_.print("at");
   show();
-  sequences_.write(console::VtRenderer::finish(screen_));
-  EXPECT_TRUE(window_.cursor_visible);
-  EXPECT_EQ(window_.cursor_row, screen_.cursor_row());
-  EXPECT_EQ(window_.cursor_column, screen_.cursor_column());
   EXPECT_EQ(window_.cursor_row, 2);
   EXPECT_EQ(window_.cursor_column, 3);
+  sequences_.write(console::VtRenderer::finish(screen_));
+  EXPECT_TRUE(window_.cursor_visible);
+  EXPECT_EQ(window_.cursor_row, 3);
+  EXPECT_EQ(window_.cursor_column, 1);
+  expect_shows(window_, screen_);
+}
+
+// The run's light grey on black is drawn in the user's own colours, as on a terminal; every
+// other attribute is the PC's exactly, whatever the user's colours are.
+TEST(ConsoleSequencesColours, TheDefaultAttributeIsTheUsersOwn) {
+  constexpr std::uint16_t kUsers = 0x9F;  // bright white on a bright blue
+  console::Screen screen(2, 10);
+  console::VtRenderer renderer(2, 10, /*utf8=*/true);
+  GridWindow window(2, 10);
+  ConsoleSequences sequences(window, 2, 10, kUsers);
+  screen.clear();
+  screen.print("grey");
+  screen.set_colour(14, 1, std::nullopt);
+  screen.print("yellow");
+  sequences.write(renderer.render(screen));
+  EXPECT_EQ(window.cell(1, 1).attribute, kUsers);
+  EXPECT_EQ(window.cell(1, 5).attribute, 0x1E);
+  EXPECT_EQ(window.cell(2, 1).attribute, kUsers) << "a blank of the cleared screen";
 }
 
 TEST_F(ConsoleSequencesTest, MalformedInputIsDroppedOrReplacedNeverDrawnPastTheRow) {

@@ -12,8 +12,14 @@ list(FILTER TESSAREL_TEST_SOURCES EXCLUDE REGEX
 add_executable(tessarel_tests ${TESSAREL_TEST_SOURCES})
 target_include_directories(tessarel_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tessarel_tests PRIVATE tessarel_core GTest::gtest GTest::gtest_main GTest::gmock)
-target_compile_definitions(tessarel_tests PRIVATE
-  TESSAREL_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+# Under wine the source tree is reached through its drive Z:, the Unix root: a path beginning
+# with "/" would be taken on the current drive.
+if(CMAKE_CROSSCOMPILING)
+  set(TESSAREL_WINDOWS_FIXTURES "Z:${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+else()
+  set(TESSAREL_WINDOWS_FIXTURES "${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+endif()
+target_compile_definitions(tessarel_tests PRIVATE TESSAREL_FIXTURES="${TESSAREL_WINDOWS_FIXTURES}")
 
 # Discovery runs the binary under wine, like the tests themselves.
 gtest_discover_tests(tessarel_tests DISCOVERY_TIMEOUT 120)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/expected_rip.h"
+#include "support/plain_report.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -47,7 +48,7 @@ TEST_P(ReservedNames, OpenTheirDeviceAfterOurOwnDeviceCheck) {
   const TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
   const auto run = run_tessarel({c.tail}, {.directory = dir.path()});
-  EXPECT_EQ(run.standard_error, c.report.empty() ? "" : c.report + "\n");
+  EXPECT_EQ(testing::split_plain_report(run.standard_error).report, c.report) << run.standard_error;
   EXPECT_EQ(run.exit_status, c.report.empty() ? 0 : std::stoi(c.report.substr(6)));
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"TESSAREL.CFG"});
 }

@@ -15,6 +15,7 @@ add_executable(tessarel_wine_tests
   e2e/terminal_e2e_test.cpp
   reliability/bad_input_e2e_test.cpp
   reliability/real_faults_e2e_test.cpp
+  support/plain_report.cpp
   support/run_binary.cpp
   support/temp_dir.cpp
   support/tmux_pane.cpp
@@ -30,10 +31,13 @@ target_compile_definitions(tessarel_wine_tests PRIVATE
 # - a command line is at most 32767 UTF-16 characters on Windows, so a command tail longer than
 #   any string cannot even reach the program (the launch fails);
 # - Windows names are Unicode: a byte that is no UTF-8 (a lone 0xE9) cannot be part of a name
-#   the way it is on Linux.
+#   the way it is on Linux;
+# - SIGTERM is no event of Windows: sent to wine, it ends wine's process without the program
+#   hearing of it (the console's close event is what Windows has, and wine cannot send it).
 set(TESSAREL_WINE_EXCLUDED
     "-Table/BadInputs.AreConvertedExactlyOrReported/CommandTailLongerThanAnyString"
-    ":Table/BadInputs.AreConvertedExactlyOrReported/BlanksTabsAndNonAsciiInTheName")
+    ":Table/BadInputs.AreConvertedExactlyOrReported/BlanksTabsAndNonAsciiInTheName"
+    ":TerminalEndToEnd.SigtermWhileWaitingGivesTheTerminalBack")
 string(JOIN "" TESSAREL_WINE_EXCLUDED ${TESSAREL_WINE_EXCLUDED})
 add_test(NAME wine.e2e
   COMMAND tessarel_wine_tests "--gtest_filter=*${TESSAREL_WINE_EXCLUDED}")

@@ -78,6 +78,10 @@ void ConsoleSequences::write(std::string_view bytes) {
       flush_cells();
       line_feed();
       bytes.remove_prefix(1);
+    } else if (byte == '\r') {
+      flush_cells();
+      column_ = 1;
+      bytes.remove_prefix(1);
     } else if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) {
       bytes.remove_prefix(1);
     } else {
@@ -127,6 +131,13 @@ void ConsoleSequences::apply(std::string_view parameters, char final) {
 }
 
 void ConsoleSequences::select_graphic_rendition(std::string_view parameters) {
+  // A reset alone goes back to the user's own colours. A reset followed by colours starts from
+  // the PC's light grey on black, so that the user's colours leave no trace in the ones given
+  // (the renderer gives foreground and background always, blink when it is on).
+  if (parameters.empty() || parameters == "0") {
+    attribute_ = default_attribute_;
+    return;
+  }
   std::uint16_t attribute = attribute_;
   for (;;) {
     const std::size_t separator = parameters.find(';');

@@ -24,14 +24,21 @@ class ConsoleWindow {
 
 // Carries out, on a console window, the terminal output the console layer draws with: cursor
 // position (CSI row;column H), erase screen (CSI 2 J), colours (CSI ... m, back to a PC
-// attribute: ANSI colour order and the bright 90-97 to the PC's, blink to bit 7), cursor
-// visibility (CSI ?25 l and h), a line feed (down one row; on the bottom row a scroll) and
-// characters in UTF-8. Nothing else reaches it; other control bytes are dropped. Characters past
-// the last column are not drawn: the console layer places the cursor anew after it.
+// attribute: ANSI colour order and the bright 90-97 to the PC's, blink to bit 7, a reset to the
+// user's own colours), cursor visibility (CSI ?25 l and h), a carriage return, a line feed (down
+// one row; on the bottom row a scroll) and characters in UTF-8. Nothing else reaches it; other
+// control bytes are dropped. Characters past the last column are not drawn: the console layer
+// places the cursor anew after it.
 class ConsoleSequences {
  public:
-  ConsoleSequences(ConsoleWindow& window, int rows, int columns) noexcept
-      : window_(window), rows_(rows), columns_(columns) {}
+  // default_attribute: what the reset of the colours (CSI 0 m) draws in, the user's own colours.
+  ConsoleSequences(ConsoleWindow& window, int rows, int columns,
+                   std::uint16_t default_attribute = 7) noexcept
+      : window_(window),
+        rows_(rows),
+        columns_(columns),
+        default_attribute_(default_attribute),
+        attribute_(default_attribute) {}
 
   // Everything in the bytes is carried out; the window's cursor then stands where the output
   // left it.
@@ -46,9 +53,10 @@ class ConsoleSequences {
   ConsoleWindow& window_;
   int rows_;
   int columns_;
+  std::uint16_t default_attribute_;
   int row_ = 1;
   int column_ = 1;
-  std::uint16_t attribute_ = 7;
+  std::uint16_t attribute_;
   std::wstring cells_;  // characters for the cells from the cursor on, not yet written
 };
 

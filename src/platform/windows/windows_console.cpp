@@ -1,5 +1,6 @@
 #include "platform/windows/windows_console.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/windows/windows_standard_output.h"
@@ -20,7 +21,7 @@ WindowsConsole::WindowsConsole() : error_(::GetStdHandle(STD_ERROR_HANDLE)) {
     cursor_at_start_ = {25, TRUE};
   }
   ConsoleWindow& window = *this;
-  sequences_.emplace(window, rows_, columns_);
+  sequences_.emplace(window, rows_, columns_, buffer.wAttributes);
 }
 
 std::optional<TerminalSize> WindowsConsole::size() {
@@ -69,9 +70,18 @@ void WindowsConsole::scroll_up(std::uint16_t attribute) {
   CHAR_INFO blank{};
   blank.Char.UnicodeChar = L' ';
   blank.Attributes = attribute;
-  const SMALL_RECT window = window_;
-  ::ScrollConsoleScreenBufferW(error_, &window, &window,
-                               {window_.Left, static_cast<SHORT>(window_.Top - 1)}, &blank);
+  if (rows_ > 1) {
+    // The rows below the top one move up to it; nothing is moved outside the buffer, which not
+    // every console allows.
+    const SMALL_RECT below_top{window_.Left, static_cast<SHORT>(window_.Top + 1), window_.Right,
+                               window_.Bottom};
+    const SMALL_RECT window = window_;
+    ::ScrollConsoleScreenBufferW(error_, &below_top, &window, {window_.Left, window_.Top}, &blank);
+  }
+  // The bottom row is blanked here, whatever the scroll left there.
+  std::vector<CHAR_INFO> row(static_cast<std::size_t>(columns_), blank);
+  SMALL_RECT bottom{window_.Left, window_.Bottom, window_.Right, window_.Bottom};
+  ::WriteConsoleOutputW(error_, row.data(), {static_cast<SHORT>(columns_), 1}, {0, 0}, &bottom);
 }
 
 void WindowsConsole::place_cursor(int row, int column) {
@@ -84,7 +94,25 @@ void WindowsConsole::show_cursor(bool visible) {
   ::SetConsoleCursorInfo(error_, &cursor);
 }
 
-void WindowsConsole::give_back_cursor() noexcept { show_cursor(true); }
+void WindowsConsole::set_ending_for_signals(std::string_view bytes) noexcept {
+  ::AcquireSRWLockExclusive(&ending_lock_);
+  ending_length_ = std::min(bytes.size(), ending_.size());
+  std::copy_n(bytes.begin(), ending_length_, ending_.begin());
+  ::ReleaseSRWLockExclusive(&ending_lock_);
+}
+
+void WindowsConsole::give_back() noexcept {
+  if (!sequences_) return;
+  ::AcquireSRWLockExclusive(&ending_lock_);
+  const std::array<char, 64> ending = ending_;
+  const std::size_t length = ending_length_;
+  ::ReleaseSRWLockExclusive(&ending_lock_);
+  try {
+    sequences_->write(std::string_view(ending.data(), length));
+  } catch (...) {  // NOLINT(bugprone-empty-catch): the cursor is shown all the same
+  }
+  show_cursor(true);
+}
 
 void WindowsConsole::discard_pending_input() {
   HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);

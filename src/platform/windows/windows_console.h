@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -30,10 +31,12 @@ class WindowsConsole final : public Terminal, private ConsoleWindow {
   [[nodiscard]] bool utf8() const override { return true; }
   void write(std::string_view bytes) override;
   void discard_pending_input() override;
+  void set_ending_for_signals(std::string_view bytes) noexcept override;
 
-  // Makes the cursor visible again in the shape it had at the start. Safe to call from the
-  // console's event thread.
-  void give_back_cursor() noexcept;
+  // Gives the console back should the run end before the console's own end: the ending last
+  // set is carried out, and the cursor shown in the shape it had at the start. Called from the
+  // thread the system starts for the console's events.
+  void give_back() noexcept;
 
  private:
   void write_cells(int row, int column, std::wstring_view characters,
@@ -51,6 +54,10 @@ class WindowsConsole final : public Terminal, private ConsoleWindow {
   int columns_ = 0;
   CONSOLE_CURSOR_INFO cursor_at_start_{};
   std::optional<ConsoleSequences> sequences_;
+  // The ending, kept under a lock: the events' thread reads it while the run may replace it.
+  SRWLOCK ending_lock_ = SRWLOCK_INIT;
+  std::array<char, 64> ending_{};
+  std::size_t ending_length_ = 0;
 };
 
 }  // namespace tessarel::platform

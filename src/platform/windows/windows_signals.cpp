@@ -21,7 +21,7 @@ BOOL WINAPI on_control_event(DWORD event) {
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
       if (WindowsConsole* const console = cursor_console; console != nullptr) {
-        console->give_back_cursor();
+        console->give_back();
       }
       if (RawConsoles* const consoles = raw_consoles; consoles != nullptr) {
         consoles->restore_all();

@@ -8,11 +8,11 @@ namespace tessarel::platform {
 
 // The console's control events. Ctrl+C and Ctrl+Break set the break request and are consumed.
 // Closing the console window, logging off and shutting down are what SIGHUP and SIGTERM are on
-// Linux: the cursor is shown again, raw console input gets its modes back, and the system's own
-// handling then ends the process. A process whose parent switched Ctrl+C off never receives it,
-// so that choice stays. The handler runs on a thread of its own that the system starts, and
-// finds what it needs in this file's state for the whole process: only one of these may have the
-// events taken over at a time.
+// Linux: the console is given back (the cursor shown, on a row of its own), raw console input
+// gets its modes back, and the system's own handling then ends the process. A process whose parent
+// switched Ctrl+C off never receives it, so that choice stays. The handler runs on a thread of its
+// own that the system starts, and finds what it needs in this file's state for the whole process:
+// only one of these may have the events taken over at a time.
 class WindowsSignals final : public Signals {
  public:
   WindowsSignals(WindowsConsole& console, RawConsoles& raw_consoles) noexcept
