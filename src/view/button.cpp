@@ -71,18 +71,24 @@ std::uint8_t colour(int value) { return static_cast<std::uint8_t>(value & 15); }
 
 }  // namespace
 
-ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& command, Point origin) {
+ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& command, Point origin,
+                           const Image* image) {
   ButtonLayout layout;
   const int left = origin.x + command.corner0.x;
   const int top = origin.y + command.corner0.y;
   int right = origin.x + command.corner1.x - 1;
   int bottom = origin.y + command.corner1.y - 1;
-  if (style.width > 0 && style.height > 0) {
+  const bool clipboard = (style.flags & button_flag::kClipboard) != 0;
+  if (clipboard && image != nullptr) {
+    right = left + image->width - 1;
+    bottom = top + image->height - 1;
+  } else if (style.width > 0 && style.height > 0) {
     right = left + style.width - 1;
     bottom = top + style.height - 1;
   }
   layout.face = Box{left, top, right, bottom};
-  const int bevel = (style.flags & button_flag::kBevel) != 0 ? style.bevel_size : 0;
+  // A bevel is at least one pixel deep: size 0 draws as 1 in the terminals' pictures.
+  const int bevel = (style.flags & button_flag::kBevel) != 0 ? std::max(style.bevel_size, 1) : 0;
   layout.outline = Box{left - bevel, top - bevel, right + bevel, bottom + bevel};
   layout.label = label_of(command.text);
 
@@ -94,7 +100,10 @@ ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& comman
   const int face_height = bottom - top + 1;
   const int indent = (style.flags & button_flag::kChisel) != 0 ? 20 : 10;
   const int centre_x = left + ((face_width - text_width) / 2);
-  const int centre_y = top + ((face_height - text_height) / 2);
+  // Over a clipboard or icon image the label sits one row lower than over a plain face.
+  const int image_drop =
+      (style.flags & (button_flag::kClipboard | button_flag::kIcon)) != 0 ? 1 : 0;
+  const int centre_y = top + ((face_height - text_height) / 2) + image_drop;
   switch (style.orientation) {
     case 0:  // above
       layout.label_x = centre_x;
@@ -118,22 +127,31 @@ ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& comman
       break;
   }
   if (style.orientation == 0 || style.orientation == 2 || style.orientation == 4) {
+    // Justified labels keep their indent from the outer edge of the bevel.
     if ((style.flags2 & button_flag2::kLeftJustify) != 0) {
-      layout.label_x = left + indent;
+      layout.label_x = layout.outline.left + indent;
     } else if ((style.flags2 & button_flag2::kRightJustify) != 0) {
-      layout.label_x = right + 1 - indent - text_width;
+      layout.label_x = layout.outline.right + 1 - indent - text_width;
     }
   }
   return layout;
 }
 
-bool draw_button(Graphics& g, const ButtonStyle& style, const ButtonCommand& command,
-                 bool label_in_bitmap_font) {
+ButtonDrawn draw_button(Graphics& g, ButtonStyle& style, const ButtonCommand& command,
+                        bool label_in_bitmap_font) {
+  if ((style.flags & button_flag::kIcon) != 0) return ButtonDrawn::kIconNotDrawn;
+  const bool clipboard = (style.flags & button_flag::kClipboard) != 0;
+  if (clipboard ? g.clipboard() == nullptr : (style.flags & button_flag::kPlain) == 0) {
+    return ButtonDrawn::kNothing;
+  }
   const Box vp = g.viewport();
-  const ButtonLayout layout = layout_button(style, command, Point{vp.left, vp.top});
+  const ButtonLayout layout = layout_button(style, command, Point{vp.left, vp.top}, g.clipboard());
   const Box face = layout.face;
-  const bool icon = (style.flags & (button_flag::kIcon | button_flag::kClipboard)) != 0;
-  if (!icon && (style.flags & button_flag::kPlain) != 0) g.solid_bar(face, colour(style.surface));
+  if (clipboard) {
+    g.paste_clipboard(Point{face.left, face.top}, 0);
+  } else {
+    g.solid_bar(face, colour(style.surface));
+  }
   const int bevel = face.left - layout.outline.left;
   if (bevel > 0) {
     bevel_ring(g, layout.outline, bevel, colour(style.bright), colour(style.dark),
@@ -172,11 +190,22 @@ bool draw_button(Graphics& g, const ButtonStyle& style, const ButtonCommand& com
     g.solid_vline(r, t + 1, b, bright);
   }
 
+  int label_y = layout.label_y;
+  if ((style.flags & button_flag::kAutoStamp) != 0) {
+    // The image, bevel and all but without the recess, goes onto the clipboard, and the style
+    // becomes one of clipboard buttons without the effects already in the image.
+    g.copy_to_clipboard(layout.outline);
+    style.flags &= ~(button_flag::kIcon | button_flag::kPlain | button_flag::kChisel |
+                     button_flag::kBevel | button_flag::kAutoStamp | button_flag::kSunken);
+    style.flags |= button_flag::kClipboard;
+    ++label_y;  // the label then goes over a clipboard image
+  }
+
   // The label, its drop shadow first; then the hot key marked in the underline colour.
   const bool shadow = (style.flags & button_flag::kDropShadow) != 0;
   const auto draw_label = [&](int dx, int dy, std::uint8_t c) {
     for (std::size_t i = 0; i < layout.label.size(); ++i) {
-      g.glyph(layout.label_x + dx + (8 * static_cast<int>(i)), layout.label_y + dy,
+      g.glyph(layout.label_x + dx + (8 * static_cast<int>(i)), label_y + dy,
               static_cast<unsigned char>(layout.label[i]), c);
     }
   };
@@ -191,16 +220,16 @@ bool draw_button(Graphics& g, const ButtonStyle& style, const ButtonCommand& com
     const int x = layout.label_x + (8 * static_cast<int>(hot));
     const auto hot_char = static_cast<unsigned char>(layout.label[hot]);
     if ((style.flags2 & button_flag2::kHighlightHotKey) != 0) {
-      g.glyph(x, layout.label_y, hot_char, colour(style.underline_colour));
+      g.glyph(x, label_y, hot_char, colour(style.underline_colour));
     }
     if ((style.flags & button_flag::kUnderlineHotKey) != 0) {
-      const int y = layout.label_y + (has_descender(hot_char) ? 10 : 9);
+      const int y = label_y + (has_descender(hot_char) ? 10 : 9);
       if (shadow) g.solid_hline(x + 1, x + 7, y + 1, colour(style.shadow_colour));
       g.solid_hline(x, x + 6, y, colour(style.underline_colour));
     }
   }
   if ((command.flags & 1) != 0) g.xor_box(layout.outline, 15);
-  return !icon;
+  return ButtonDrawn::kDrawn;
 }
 
 }  // namespace tessarel::view

@@ -30,6 +30,7 @@ inline constexpr int kClipboard = 1;
 inline constexpr int kChisel = 8;
 inline constexpr int kRecess = 16;
 inline constexpr int kDropShadow = 32;
+inline constexpr int kAutoStamp = 64;
 inline constexpr int kIcon = 128;
 inline constexpr int kPlain = 256;
 inline constexpr int kBevel = 512;
@@ -65,12 +66,19 @@ struct ButtonLayout {
   std::string_view label;
 };
 
-ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& command, Point origin);
+// `image` is the size of the clipboard for a clipboard button (the face is then the pasted
+// image), ignored otherwise.
+ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& command, Point origin,
+                           const Image* image = nullptr);
+
+enum class ButtonDrawn { kDrawn, kIconNotDrawn, kNothing };
 
 // Draws the button, its label only when `label_in_bitmap_font` (the stroked fonts are not drawn).
-// Returns false when the button's image is an icon or the clipboard, which are not drawn (its
-// special effects are).
-bool draw_button(Graphics& graphics, const ButtonStyle& style, const ButtonCommand& command,
-                 bool label_in_bitmap_font);
+// A style with the auto-stamp flag turns into a clipboard style once the first button's image is
+// on the clipboard, as the terminals do. An icon button is not drawn (there are no icon files
+// here); a clipboard button with an empty clipboard, or a style of none of the three kinds
+// (plain, icon, clipboard), draws nothing.
+ButtonDrawn draw_button(Graphics& graphics, ButtonStyle& style, const ButtonCommand& command,
+                        bool label_in_bitmap_font);
 
 }  // namespace tessarel::view

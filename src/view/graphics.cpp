@@ -207,6 +207,7 @@ void Graphics::line(Point from, Point to) {
               static_cast<int>(std::lround(a.y + (uy * t1)))};
     a = na;
   }
+  if (!clip_to_viewport(a, b)) return;
   unsigned bit = 0;
   if (thickness_ == 1) {
     thin_line(a, b, bit);
@@ -222,6 +223,46 @@ void Graphics::line(Point from, Point to) {
       thin_line(Point{a.x + offset, a.y}, Point{b.x + offset, b.y}, bit);
     }
   }
+}
+
+bool Graphics::clip_to_viewport(Point& a, Point& b) const {
+  // Cohen-Sutherland: a line that leaves the viewport is cut at its edge and drawn from there, as
+  // the terminals draw it (the cut end decides where its pixels fall).
+  const auto code = [this](Point p) {
+    int c = 0;
+    if (p.x < viewport_.left) c |= 1;
+    if (p.x > viewport_.right) c |= 2;
+    if (p.y < viewport_.top) c |= 4;
+    if (p.y > viewport_.bottom) c |= 8;
+    return c;
+  };
+  int ca = code(a);
+  int cb = code(b);
+  for (int round = 0; round < 8; ++round) {
+    if ((ca | cb) == 0) return true;
+    if ((ca & cb) != 0) return false;
+    const int out = ca != 0 ? ca : cb;
+    Point& p = ca != 0 ? a : b;
+    const Point& other = ca != 0 ? b : a;
+    // The cut is measured from the end outside, its fraction of a pixel dropped.
+    const long long dx = static_cast<long long>(other.x) - p.x;
+    const long long dy = static_cast<long long>(other.y) - p.y;
+    const auto along = [](int from, long long span, long long part, long long whole) {
+      return static_cast<int>(from + (span * part / whole));
+    };
+    if ((out & 8) != 0) {
+      p = Point{along(p.x, dx, viewport_.bottom - p.y, dy), viewport_.bottom};
+    } else if ((out & 4) != 0) {
+      p = Point{along(p.x, dx, viewport_.top - p.y, dy), viewport_.top};
+    } else if ((out & 2) != 0) {
+      p = Point{viewport_.right, along(p.y, dy, viewport_.right - p.x, dx)};
+    } else {
+      p = Point{viewport_.left, along(p.y, dy, viewport_.left - p.x, dx)};
+    }
+    ca = code(a);
+    cb = code(b);
+  }
+  return (ca | cb) == 0;
 }
 
 void Graphics::rectangle(Point a, Point b) {
@@ -276,7 +317,7 @@ void Graphics::fill_spans(const std::vector<Point>& points) {
     }
     std::sort(crossings.begin(), crossings.end());
     for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-      const int from = std::max(static_cast<int>(std::ceil(crossings[i])), viewport_.left);
+      const int from = std::max(static_cast<int>(std::floor(crossings[i])), viewport_.left);
       const int to = std::min(static_cast<int>(std::floor(crossings[i + 1])), viewport_.right);
       for (int x = from; x <= to; ++x) plot_fill(x, y);
     }
@@ -523,6 +564,48 @@ void Graphics::erase_viewport() {
   if (!viewport_defined_) return;
   for (int y = viewport_.top; y <= viewport_.bottom; ++y) {
     for (int x = viewport_.left; x <= viewport_.right; ++x) screen_.set(x, y, 0);
+  }
+}
+
+void Graphics::copy_to_clipboard(Box box) {
+  if (box.left < 0 || box.top < 0 || box.right >= Screen::kWidth || box.bottom >= Screen::kHeight ||
+      box.left > box.right || box.top > box.bottom) {
+    return;
+  }
+  clipboard_.width = box.right - box.left + 1;
+  clipboard_.height = box.bottom - box.top + 1;
+  clipboard_.pixels.clear();
+  for (int y = box.top; y <= box.bottom; ++y) {
+    for (int x = box.left; x <= box.right; ++x) clipboard_.pixels.push_back(screen_.at(x, y));
+  }
+}
+
+void Graphics::paste_clipboard(Point top_left, int mode) {
+  if (clipboard_.width == 0) return;
+  if (top_left.x < 0 || top_left.y < 0 || top_left.x + clipboard_.width > Screen::kWidth ||
+      top_left.y + clipboard_.height > Screen::kHeight) {
+    return;
+  }
+  std::size_t i = 0;
+  for (int y = 0; y < clipboard_.height; ++y) {
+    for (int x = 0; x < clipboard_.width; ++x, ++i) {
+      const int px = top_left.x + x;
+      const int py = top_left.y + y;
+      if (!in_viewport(px, py)) continue;
+      const std::uint8_t source = clipboard_.pixels[i];
+      const std::uint8_t target = screen_.at(px, py);
+      std::uint8_t result = source;
+      if (mode == 1) {
+        result = static_cast<std::uint8_t>(target ^ source);
+      } else if (mode == 2) {
+        result = static_cast<std::uint8_t>(target | source);
+      } else if (mode == 3) {
+        result = static_cast<std::uint8_t>(target & source);
+      } else if (mode == 4) {
+        result = static_cast<std::uint8_t>(~source & 15);
+      }
+      screen_.set(px, py, result);
+    }
   }
 }
 

@@ -24,6 +24,13 @@ struct Box {
 
 using FillPattern = std::array<std::uint8_t, 8>;
 
+// A rectangle of screen pixels, as the clipboard holds it.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
 // The predefined fill patterns of the fill style command, eight rows of eight pixels each
 // (leftmost pixel in the most significant bit), by pattern number 0-11.
 const FillPattern& standard_fill_pattern(int number);
@@ -76,6 +83,16 @@ class Graphics {
   bool text(std::string_view bytes);
   void erase_viewport();
 
+  // The clipboard: a copy of a rectangle of the screen (absolute corners), pasted back with the
+  // put modes copy, xor, or, and, not (0-4). A paste that would reach past the screen is left
+  // out, as is a copy of a rectangle that is not on the screen.
+  void copy_to_clipboard(Box box);
+  void paste_clipboard(Point top_left, int mode);
+  [[nodiscard]] const Image* clipboard() const {
+    return clipboard_.width > 0 ? &clipboard_ : nullptr;
+  }
+  void clear_clipboard() { clipboard_ = Image{}; }
+
   // Helpers for the buttons, in screen coordinates clipped to the viewport: a solid line or
   // rectangle in a given colour, copied.
   void solid_hline(int left, int right, int y, std::uint8_t colour);
@@ -92,11 +109,13 @@ class Graphics {
   void plot(int x, int y, std::uint8_t colour, bool use_write_mode);
   void plot_fill(int x, int y);
   void thin_line(Point from, Point to, unsigned& pattern_bit);
+  bool clip_to_viewport(Point& a, Point& b) const;
   void ellipse_points(Point centre, int x_radius, int y_radius, std::vector<Point>& out) const;
   void fill_spans(const std::vector<Point>& points);
   [[nodiscard]] bool in_viewport(int x, int y) const;
 
   Screen& screen_;
+  Image clipboard_;
   Box viewport_{};
   bool viewport_defined_ = true;
   std::uint8_t colour_ = 15;

@@ -112,6 +112,7 @@ void Terminal::reset_windows() {
   graphics_.set_viewport(Box{0, 0, Screen::kWidth - 1, Screen::kHeight - 1});
   screen_.clear(0);
   screen_.reset_palette();
+  graphics_.clear_clipboard();
 }
 
 void Terminal::receive(std::string_view data) {
@@ -393,6 +394,21 @@ void Terminal::level1(char name, std::string_view arguments) {
     case 'K':  // mouse fields: nothing to see
     case 'M':
       return;
+    case 'C': {
+      std::array<int, 4> v{};
+      if (!p.read(v, 2) || !graphics_.viewport_defined()) return;
+      const Box vp = graphics_.viewport();
+      graphics_.copy_to_clipboard(
+          Box{vp.left + v[0], vp.top + v[1], vp.left + v[2], vp.top + v[3]});
+      return;
+    }
+    case 'P': {
+      std::array<int, 3> v{};
+      if (!p.read(v, 2) || !graphics_.viewport_defined()) return;
+      const Box vp = graphics_.viewport();
+      graphics_.paste_clipboard(Point{vp.left + v[0], vp.top + v[1]}, v[2]);
+      return;
+    }
     case 'B': {
       std::array<int, 3> size{};
       std::optional<int> flags;
@@ -410,10 +426,11 @@ void Terminal::level1(char name, std::string_view arguments) {
       const std::string text = unescape(p.rest());
       const ButtonCommand button{Point{v[0], v[1]}, Point{v[2], v[3]}, v[4], flags[0], text};
       const bool bitmap_font = graphics_.font() == 0;
-      if (!draw_button(graphics_, button_style_, button, bitmap_font)) {
-        mark_not_drawn("1U icon or clipboard image");
-      }
-      if (!bitmap_font && !layout_button(button_style_, button, Point{0, 0}).label.empty()) {
+      const bool has_label =
+          !layout_button(button_style_, button, Point{0, 0}, graphics_.clipboard()).label.empty();
+      const ButtonDrawn drawn = draw_button(graphics_, button_style_, button, bitmap_font);
+      if (drawn == ButtonDrawn::kIconNotDrawn) mark_not_drawn("1U icon button");
+      if (drawn == ButtonDrawn::kDrawn && !bitmap_font && has_label) {
         mark_not_drawn("button label in stroked font " + std::to_string(graphics_.font()));
       }
       return;
