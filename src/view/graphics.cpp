@@ -89,8 +89,9 @@ void Graphics::set_line_style(int style, unsigned user_pattern, int thickness) {
     // The terminals put the user pattern's least significant bit on the line's first pixel.
     std::uint16_t reversed = 0;
     for (int bit = 0; bit < 16; ++bit) {
-      if ((user_pattern >> bit) & 1U)
+      if ((user_pattern >> bit) & 1U) {
         reversed = static_cast<std::uint16_t>(reversed | (0x8000U >> bit));
+      }
     }
     line_pattern_ = reversed;
   }
@@ -497,8 +498,9 @@ void Graphics::pie_slice(Point centre, int start_angle, int end_angle, int x_rad
   }
   std::vector<Point> absolute;
   absolute.reserve(outline.size());
-  for (const Point& p : outline)
+  for (const Point& p : outline) {
     absolute.push_back(Point{viewport_.left + p.x, viewport_.top + p.y});
+  }
   fill_spans(absolute);
   ellipse_arc(centre, start_angle, end_angle, x_radius, y_radius);
   const std::uint16_t saved = line_pattern_;
@@ -632,8 +634,9 @@ void Graphics::xor_box(Box box, std::uint8_t colour) {
   const int right = std::min(box.right, viewport_.right);
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) {
-      if (in_viewport(x, y))
+      if (in_viewport(x, y)) {
         screen_.set(x, y, static_cast<std::uint8_t>(screen_.at(x, y) ^ colour));
+      }
     }
   }
 }

@@ -73,8 +73,9 @@ std::optional<int> parse(const std::vector<std::string_view>& args, Options& opt
     } else if (!options_end && arg == "--aspect") {
       options.picture.aspect = true;
     } else if (!options_end && (arg == "-o" || arg == "--scale")) {
-      if (i + 1 >= args.size())
+      if (i + 1 >= args.size()) {
         return usage_error(std::string("option '") + std::string(arg) + "' needs a value");
+      }
       const std::string_view value = args[++i];
       if (arg == "-o") {
         options.output = std::filesystem::path(std::string(value));

@@ -41,7 +41,7 @@ std::string write_png(const std::filesystem::path& path, const Screen& screen,
           screen.at(x / options.scale, source_y);
     }
   }
-  std::array<png_byte, 16 * 3> colour_map{};
+  std::array<png_byte, 48> colour_map{};  // 16 entries of red, green, blue
   for (std::size_t i = 0; i < 16; ++i) {
     const Rgb rgb = ega_rgb(screen.palette()[i]);
     colour_map[i * 3] = rgb.red;

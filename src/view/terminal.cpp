@@ -375,8 +375,9 @@ void Terminal::level0(char name, std::string_view arguments) {
       std::array<int, 9> v{};
       if (!p.read(v, 2)) return;
       FillPattern rows{};
-      for (std::size_t i = 0; i < rows.size(); ++i)
+      for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i] = static_cast<std::uint8_t>(v[i] & 0xFF);
+      }
       g.set_fill_pattern(rows, v[8]);
       return;
     }

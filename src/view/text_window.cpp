@@ -275,8 +275,9 @@ void TextWindow::sequence(char final_byte) {
     case 'm': {
       const auto count =
           static_cast<std::size_t>(std::count(parameters_.begin(), parameters_.end(), ';')) + 1;
-      for (std::size_t index = 0; index < count; ++index)
+      for (std::size_t index = 0; index < count; ++index) {
         select_graphic_rendition(parameter(index, 0));
+      }
       break;
     }
     default:

@@ -30,8 +30,9 @@ class Expected {
  public:
   Expected() : pixels_(static_cast<std::size_t>(Screen::kWidth) * Screen::kHeight, 0) {}
   void set(int x, int y, int colour) {
-    if (Screen::contains(x, y))
+    if (Screen::contains(x, y)) {
       pixels_[(static_cast<std::size_t>(y) * Screen::kWidth) + x] = colour;
+    }
   }
   [[nodiscard]] int at(int x, int y) const {
     return pixels_[(static_cast<std::size_t>(y) * Screen::kWidth) + x];
