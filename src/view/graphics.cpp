@@ -363,7 +363,7 @@ void Graphics::flood_fill(Point seed, int border) {
     stack.pop_back();
     if (!open(p.x, p.y)) continue;
     int left = p.x;
-    int right = p.x;
+    int right = left;
     while (left > viewport_.left && open(left - 1, p.y)) --left;
     while (right < viewport_.right && open(right + 1, p.y)) ++right;
     for (int x = left; x <= right; ++x) inside[index(x, p.y)] = 1;

@@ -17,6 +17,12 @@ Screen::Screen() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0) { rese
 
 void Screen::clear(std::uint8_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
 
+void Screen::copy_row_part(int from_row, int to_row, int from, int count) {
+  const auto source = pixels_.begin() + (static_cast<std::ptrdiff_t>(from_row) * kWidth) + from;
+  std::copy(source, source + count,
+            pixels_.begin() + (static_cast<std::ptrdiff_t>(to_row) * kWidth) + from);
+}
+
 void Screen::reset_palette() { palette_ = kDefaultPalette; }
 
 Rgb ega_rgb(std::uint8_t ega_colour) {

@@ -24,6 +24,8 @@ class Screen {
   static bool contains(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
 
   void clear(std::uint8_t colour);
+  // Copies the pixels from..from+count-1 of row `from_row` onto row `to_row`.
+  void copy_row_part(int from_row, int to_row, int from, int count);
   [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
   // Palette entries are EGA colour numbers 0-63 (the RGB bits rgbRGB).

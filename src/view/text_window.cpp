@@ -128,7 +128,7 @@ void TextWindow::scroll_up() {
   const int y0 = top_ * cell_.height;
   const int y1 = std::min((bottom_ + 1) * cell_.height, Screen::kHeight);
   for (int y = y0; y + cell_.height < y1; ++y) {
-    for (int x = x0; x < x1; ++x) screen_.set(x, y, screen_.at(x, y + cell_.height));
+    screen_.copy_row_part(y + cell_.height, y, x0, x1 - x0);
   }
   fill_cells(0, columns() - 1, rows() - 1, background_);
 }

@@ -105,8 +105,11 @@ TEST(ViewBinary, ScaleAndAspectEnlargeThePicture) {
   for (const auto& [x, y] : {std::pair{3, 6}, {10, 100}, {300, 15}, {630, 340}}) {
     for (int dy = 0; dy < 2; ++dy) {
       for (int dx = 0; dx < 2; ++dx) {
-        EXPECT_EQ(big.indices[(static_cast<std::size_t>((2 * y) + dy) * 1280) + (2 * x) + dx],
-                  terminal.screen().at(x, y));
+        const int row_number = (2 * y) + dy;
+        const int column_number = (2 * x) + dx;
+        const auto row = static_cast<std::size_t>(row_number);
+        const auto column = static_cast<std::size_t>(column_number);
+        EXPECT_EQ(big.indices[(row * 1280) + column], terminal.screen().at(x, y));
       }
     }
   }
