@@ -222,7 +222,8 @@ void TextWindow::select_graphic_rendition(int code) {
 void TextWindow::sequence(char final_byte) {
   const int last_column = columns() - 1;
   const int last_row = rows() - 1;
-  const int n = std::max(parameter(0, 1), 1);
+  // A count beyond the screen moves as far as the window goes; capping it keeps the sums small.
+  const int n = std::clamp(parameter(0, 1), 1, 1000);
   switch (final_byte) {
     case 'A':
       row_ = std::max(row_ - n, 0);
