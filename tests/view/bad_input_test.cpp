@@ -61,9 +61,10 @@ TEST(BadInput, AFillWithoutAnyBorderFillsTheViewportOnce) {
 
 TEST(BadInput, LongLinesAndJunkComeToAnEnd) {
   // A 32 KB command line, a 32 KB text line, and every byte value in a scrambled order.
+  constexpr std::size_t kLong = 32768;
   std::string input = "!|c0E";
-  while (input.size() < 32 * 1024) input += "|L00000ZZZ|X0101";
-  input += "\r\n" + std::string(32 * 1024, 'x') + "\r\n";
+  while (input.size() < kLong) input += "|L00000ZZZ|X0101";
+  input += "\r\n" + std::string(kLong, 'x') + "\r\n";
   unsigned value = 7;
   for (int i = 0; i < 64 * 1024; ++i) {
     value = (value * 1103515245U) + 12345U;
