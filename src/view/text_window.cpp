@@ -310,7 +310,8 @@ void TextWindow::write(std::string_view bytes) {
         }
         break;
       case State::kSequence:
-        if ((c >= '0' && c <= '9') || c == ';' || c == '?' || c == '=' || c == '!') {
+        // ESC [ ! (the RIPscrip query) ends at its '!', like any byte that is no parameter.
+        if ((c >= '0' && c <= '9') || c == ';' || c == '?' || c == '=') {
           if (parameters_.size() < 64) parameters_.push_back(static_cast<char>(c));
         } else {
           state_ = State::kText;

@@ -191,6 +191,14 @@ TEST(TextWindow, RedefiningTheSameWindowKeepsTheCursor) {
   EXPECT_EQ(kept.text_window().row(), 1);
 }
 
+TEST(TextWindow, UnknownAndRipscripSequencesAreSkipped) {
+  // ESC[! asks for the RIPscrip version: nothing to show, and the text after it is text.
+  const Terminal t = testing::drawn(red_screen_and_window("w0000101000") + "\x1b[!Hi\x1b[5nZ");
+  EXPECT_TRUE(cell_is(t, 0, 0, 8, 0, 0, 'H', 7, 0));
+  EXPECT_TRUE(cell_is(t, 0, 0, 8, 1, 0, 'i', 7, 0));
+  EXPECT_TRUE(cell_is(t, 0, 0, 8, 2, 0, 'Z', 7, 0));
+}
+
 TEST(TextWindow, TheNoPauseMacroIsTakenOutOfTheText) {
   const Terminal t = testing::drawn(red_screen_and_window("w0000101000") + "A@NOPAUSE@B@nopause@");
   EXPECT_TRUE(cell_is(t, 0, 0, 8, 0, 0, 'A', 7, 0));
