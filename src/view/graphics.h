@@ -66,7 +66,8 @@ class Graphics {
   void set_font(int font, int direction, int size);
   [[nodiscard]] int font() const { return font_; }
 
-  // Primitives; `xor_allowed` is false for the commands that always copy.
+  // Primitives. Lines, rectangles, polygon outlines and text follow the write mode; pixels,
+  // bars, fills, circles and ovals always copy, as the protocol has them.
   void pixel(Point p);
   void line(Point from, Point to);
   void rectangle(Point a, Point b);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct Case {
   const char* file;
   std::vector<Mask> masks;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.file; }
 
 std::vector<Case> cases() {
   std::vector<Mask> buttons = kButtonLabels;
