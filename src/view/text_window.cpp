@@ -92,16 +92,16 @@ void TextWindow::draw_cell(int column, int row, unsigned char c) {
   std::uint8_t ink = foreground();
   std::uint8_t paper = background_;
   if (reverse_) std::swap(ink, paper);
-  const Glyph8x8& glyph = kFont8x8[c];
   const int x0 = (left_ + column) * cell_.width;
   const int y0 = (top_ + row) * cell_.height;
-  // The 8-row glyphs stand at the top of the taller cells of sizes 2-4; the 16-wide cells of
-  // size 4 double each column.
+  // Cells 8 rows high take the 8x8 font, 14 rows high the 8x14 one; the 16-wide cells of size 4
+  // double each column.
   const int stretch = cell_.width == 16 ? 2 : 1;
   const std::uint8_t mask = cell_.width == 7 ? kSevenColumnMask : 0xFF;
   for (int y = 0; y < cell_.height; ++y) {
-    const std::uint8_t bits =
-        y < 8 ? static_cast<std::uint8_t>(glyph[static_cast<std::size_t>(y)] & mask) : 0;
+    const std::uint8_t row_bits = cell_.height == 14 ? kFont8x14[c][static_cast<std::size_t>(y)]
+                                                     : kFont8x8[c][static_cast<std::size_t>(y)];
+    const auto bits = static_cast<std::uint8_t>(row_bits & mask);
     for (int x = 0; x < cell_.width; ++x) {
       const int bit = 7 - (x / stretch);
       const bool on = ((bits >> bit) & 1) != 0;

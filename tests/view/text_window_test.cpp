@@ -59,6 +59,31 @@ TEST_P(GlyphCells, AreTheFontsBitmapsInBothFaces) {
   EXPECT_TRUE(cell_untouched(seven, 7, 3, 2));
 }
 
+TEST_P(GlyphCells, AreThe8x14FontsBitmapsInTheTallCells) {
+  const auto c = static_cast<unsigned char>(GetParam());
+  const std::string text = std::string("\x1b[32;41m") + static_cast<char>(c);
+  // Sizes 2 (8x14), 3 (7x14) and 4 (16x14, each column doubled); the window's first cell is
+  // column 1, row 1 of its size.
+  struct Size {
+    const char* window;
+    int width;
+    int stretch;
+  };
+  for (const Size& size :
+       {Size{"w0101101002", 8, 1}, Size{"w0101101003", 7, 1}, Size{"w0101101004", 16, 2}}) {
+    const Terminal t = testing::drawn(red_screen_and_window(size.window) + text);
+    for (int y = 0; y < 14; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        const int bit = 7 - (x / size.stretch);
+        const bool on = ((kFont8x14[c][static_cast<std::size_t>(y)] >> bit) & 1) != 0;
+        ASSERT_EQ(t.screen().at(size.width + x, 14 + y), on ? 2 : 4)
+            << size.window << " pixel " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(t.screen().at((2 * size.width), 14), kRed);  // the next cell is untouched
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Characters, GlyphCells,
                          ::testing::Values('A', 'g', '0', 0x01, 0x1A - 1, 0xB0, 0xC5, 0xDB, 0xDE,
                                            0xE1, 0xFE, '~'));
