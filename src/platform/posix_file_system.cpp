@@ -5,12 +5,76 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <memory>
+#include <string_view>
 
 #include "platform/posix_calls.h"
 
 namespace tessarel::platform {
+namespace {
+
+HandleInfo info_of(const struct stat& status) {
+  HandleInfo info;
+  if (S_ISREG(status.st_mode)) {
+    info.kind = FileKind::regular;
+  } else if (S_ISDIR(status.st_mode)) {
+    info.kind = FileKind::directory;
+  }
+  info.identity = {static_cast<std::uint64_t>(status.st_dev),
+                   static_cast<std::uint64_t>(status.st_ino)};
+  info.permissions = status.st_mode & 07777;
+  info.owner = status.st_uid;
+  info.group = status.st_gid;
+  info.links = status.st_nlink;
+  return info;
+}
+
+// The directory part of a path with its closing "/", or empty for a name in the current
+// directory.
+std::string_view directory_part(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+// ".HELLO1.RIP.new-PID-N" beside HELLO1.RIP: hidden from listings, and saying whose it is. The
+// last component is cut where the whole name would be longer than a file name may be.
+std::string temporary_name(std::string_view beside, unsigned number) {
+  const std::string_view directory = directory_part(beside);
+  const std::string suffix = ".new-" + std::to_string(::getpid()) + "-" + std::to_string(number);
+  std::string_view last = beside.substr(directory.size());
+  last = last.substr(0, std::min<std::size_t>(last.size(), NAME_MAX - 1 - suffix.size()));
+  std::string name(directory);
+  name += '.';
+  name += last;
+  name += suffix;
+  return name;
+}
+
+// Keeps the signals that end the run away while a temporary's name is made and recorded, so
+// that a name that exists is always one the termination handler knows.
+class TerminationBlocked {
+ public:
+  TerminationBlocked() noexcept {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) sigaddset(&blocked, signal);
+    ::sigprocmask(SIG_BLOCK, &blocked, &previous_);
+  }
+  TerminationBlocked(const TerminationBlocked&) = delete;
+  TerminationBlocked& operator=(const TerminationBlocked&) = delete;
+  ~TerminationBlocked() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_{};
+};
+
+// How many names are tried before giving up when each one is taken.
+constexpr unsigned kNameAttempts = 100;
+
+}  // namespace
 
 Result<Handle> PosixFileSystem::open(const std::string& path, Access access) {
   const int flags = (access == Access::read ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY;
@@ -30,16 +94,8 @@ int PosixFileSystem::create(const std::string& path) {
 Result<HandleInfo> PosixFileSystem::describe(Handle handle) {
   struct stat status {};
   if (::fstat(handle, &status) != 0) return {.error = errno};
-  HandleInfo info;
-  if (S_ISREG(status.st_mode)) {
-    info.kind = FileKind::regular;
-  } else if (S_ISDIR(status.st_mode)) {
-    info.kind = FileKind::directory;
-  } else if (::isatty(handle) == 1) {
-    info.kind = FileKind::terminal;
-  }
-  info.identity = {static_cast<std::uint64_t>(status.st_dev),
-                   static_cast<std::uint64_t>(status.st_ino)};
+  HandleInfo info = info_of(status);
+  if (info.kind == FileKind::other && ::isatty(handle) == 1) info.kind = FileKind::terminal;
   return {.value = info};
 }
 
@@ -95,6 +151,106 @@ Result<std::vector<std::string>> PosixFileSystem::list_directory(const std::stri
   }
   if (errno != 0) return {.error = errno};
   return {.value = std::move(names)};
+}
+
+Result<HandleInfo> PosixFileSystem::status(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {.error = errno};
+  return {.value = info_of(status)};
+}
+
+Result<std::string> PosixFileSystem::follow_links(const std::string& path) {
+  std::string current = path;
+  // As many links as the kernel itself follows before it reports a loop.
+  for (int hops = 0; hops < 40; ++hops) {
+    std::array<char, PATH_MAX> target{};
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length < 0) {
+      // No link (EINVAL) or nothing there (ENOENT): this is where the path leads.
+      if (errno == EINVAL || errno == ENOENT) return {.value = std::move(current)};
+      return {.error = errno};
+    }
+    if (static_cast<std::size_t>(length) == target.size()) return {.error = ENAMETOOLONG};
+    const std::string_view next(target.data(), static_cast<std::size_t>(length));
+    current = next.starts_with('/') ? std::string(next)
+                                    : std::string(directory_part(current)) + std::string(next);
+  }
+  return {.error = ELOOP};
+}
+
+Result<Temporary> PosixFileSystem::create_temporary(const std::string& beside) {
+  if (unnamed_temporaries_) {
+    const std::string_view directory = directory_part(beside);
+    const std::string where = directory.empty() ? std::string(".") : std::string(directory);
+    const int fd = retry_on_interrupt(
+        [&] { return ::open(where.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666); });
+    if (fd >= 0) return {.value = {.handle = fd, .path = {}}};
+    // A file system or kernel without unnamed files says so in one of these ways; any other
+    // failure (no permission, no directory) is the directory's own.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return {.error = errno};
+  }
+  for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string name = temporary_name(beside, ++temporaries_named_);
+    const TerminationBlocked blocked;
+    const int fd = retry_on_interrupt([&] {
+      return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    });
+    if (fd >= 0) {
+      temporary_name_.set(name);
+      return {.value = {.handle = fd, .path = name}};
+    }
+    if (errno != EEXIST) return {.error = errno};
+  }
+  return {.error = EEXIST};
+}
+
+int PosixFileSystem::take_attributes(Handle handle, const HandleInfo& from) {
+  // Owner first: changing the owner clears the set-user-ID and set-group-ID bits. Only a
+  // privileged process may give a file away, so an ordinary one keeps its own and tries the group
+  // alone, which it may give when it belongs to that group.
+  if (::fchown(handle, from.owner, from.group) != 0) {
+    if (errno != EPERM) return errno;
+    if (::fchown(handle, static_cast<uid_t>(-1), from.group) != 0 && errno != EPERM) return errno;
+  }
+  return ::fchmod(handle, from.permissions) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::sync(Handle handle) {
+  return retry_on_interrupt([&] { return ::fsync(handle); }) == 0 ? 0 : errno;
+}
+
+Result<std::string> PosixFileSystem::link_temporary(Handle handle, const std::string& beside) {
+  const std::string source = "/proc/self/fd/" + std::to_string(handle);
+  for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string name = temporary_name(beside, ++temporaries_named_);
+    const TerminationBlocked blocked;
+    int linked = retry_on_interrupt([&] {
+      return ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    });
+    if (linked != 0 && errno == ENOENT) {
+      // No /proc: the descriptor itself, which needs a privilege an ordinary process lacks.
+      linked = retry_on_interrupt(
+          [&] { return ::linkat(handle, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH); });
+    }
+    if (linked == 0) {
+      temporary_name_.set(name);
+      return {.value = name};
+    }
+    if (errno != EEXIST) return {.error = errno};
+  }
+  return {.error = EEXIST};
+}
+
+int PosixFileSystem::rename(const std::string& from, const std::string& to) {
+  if (retry_on_interrupt([&] { return ::rename(from.c_str(), to.c_str()); }) != 0) return errno;
+  if (temporary_name_.holds(from)) temporary_name_.clear();
+  return 0;
+}
+
+int PosixFileSystem::remove(const std::string& path) {
+  if (retry_on_interrupt([&] { return ::unlink(path.c_str()); }) != 0) return errno;
+  if (temporary_name_.holds(path)) temporary_name_.clear();
+  return 0;
 }
 
 }  // namespace tessarel::platform

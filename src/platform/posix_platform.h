@@ -8,15 +8,16 @@
 #include "platform/posix_signals.h"
 #include "platform/posix_speaker.h"
 #include "platform/posix_standard_output.h"
+#include "platform/posix_temporary_name.h"
 #include "platform/posix_terminal.h"
 #include "platform/posix_user_terminal.h"
 
 namespace tessarel::platform {
 
-// The running Linux system. It owns every part and the one thing they share, the table of
-// terminals made raw: the file system fills it, the orderly end and the termination signals
-// empty it. The console draws on the controlling terminal, and a signal that ends the run shows
-// the cursor again there.
+// The running Linux system. It owns every part and the two things they share: the table of
+// terminals made raw, which the file system fills and the orderly end and the termination signals
+// empty, and the name of the temporary file that a termination signal removes. The console draws on
+// the controlling terminal, and a signal that ends the run shows the cursor again there.
 class PosixPlatform final : public Platform {
  public:
   PosixPlatform() = default;
@@ -37,12 +38,13 @@ class PosixPlatform final : public Platform {
  private:
   // In the order they are made; they are given back in the reverse order.
   RawTerminals raw_terminals_;
-  PosixFileSystem files_{raw_terminals_};
+  TemporaryName temporary_name_;
+  PosixFileSystem files_{raw_terminals_, temporary_name_};
   PosixMachine machine_;
   PosixTerminal terminal_;
   SteadyClock clock_;
   PosixSpeaker speaker_{terminal_};
-  PosixSignals signals_{terminal_.descriptor(), &raw_terminals_};
+  PosixSignals signals_{terminal_.descriptor(), &raw_terminals_, &temporary_name_};
   PosixUserTerminal user_terminal_{terminal_, raw_terminals_};
   PosixStandardOutput standard_output_;
 };

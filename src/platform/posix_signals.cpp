@@ -11,8 +11,9 @@ namespace {
 
 // Read and written by the handlers, so plain flags and a descriptor only.
 volatile sig_atomic_t break_request = 0;
-volatile sig_atomic_t cursor_fd = -1;            // the terminal to show the cursor on, or -1
-RawTerminals* volatile raw_terminals = nullptr;  // the terminals to give their modes back
+volatile sig_atomic_t cursor_fd = -1;              // the terminal to show the cursor on, or -1
+RawTerminals* volatile raw_terminals = nullptr;    // the terminals to give their modes back
+TemporaryName* volatile temporary_name = nullptr;  // the temporary file to remove
 
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 
@@ -22,6 +23,8 @@ extern "C" void on_interrupt(int /*signal*/) { break_request = 1; }
 // action is put back and the signal raised again; it arrives as soon as this handler returns and
 // the signal is no longer blocked.
 extern "C" void on_termination(int signal) {
+  // A RIP file half written must not stay behind under a name of its own.
+  if (TemporaryName* const temporary = temporary_name; temporary != nullptr) temporary->remove();
   const int fd = cursor_fd;
   if (fd >= 0) {
     // Nothing can be done about a failed write here; the process is ending either way.
@@ -42,6 +45,7 @@ extern "C" void on_termination(int signal) {
 void PosixSignals::take_over() noexcept {
   cursor_fd = (console_fd_ >= 0 && ::isatty(console_fd_) == 1) ? console_fd_ : -1;
   raw_terminals = raw_terminals_;
+  temporary_name = temporary_name_;
   for (std::size_t i = 0; i < kHandled.size(); ++i) {
     Saved& saved = saved_[i];
     // A signal that the parent process set to be ignored stays ignored.

@@ -4,12 +4,14 @@
 #include <csignal>
 
 #include "platform/posix_raw_terminals.h"
+#include "platform/posix_temporary_name.h"
 #include "platform/signals.h"
 
 namespace tessarel::platform {
 
-// SIGINT sets the break request; SIGTERM, SIGHUP and SIGQUIT show the cursor again on the
-// console's terminal, give raw terminals their modes back and end the process by the signal. A
+// SIGINT sets the break request; SIGTERM, SIGHUP and SIGQUIT remove the temporary file a run is
+// writing, show the cursor again on the console's terminal, give raw terminals their modes back
+// and end the process by the signal. A
 // signal that the parent process set to be ignored stays ignored. A signal handler is given no
 // context, so the handlers keep what they need in this file's own state for the whole process:
 // only one of these may have them taken over at a time.
@@ -18,8 +20,10 @@ class PosixSignals final : public Signals {
   // console_fd: the descriptor the console draws on. The cursor is shown on it again only when it
   // is a terminal, so that a redirected stream never receives control sequences. raw_terminals:
   // the table whose terminals a termination signal gives their modes back, if any.
-  explicit PosixSignals(int console_fd, RawTerminals* raw_terminals = nullptr) noexcept
-      : console_fd_(console_fd), raw_terminals_(raw_terminals) {}
+  // temporary_name: the temporary file that a termination signal removes, if any.
+  explicit PosixSignals(int console_fd, RawTerminals* raw_terminals = nullptr,
+                        TemporaryName* temporary_name = nullptr) noexcept
+      : console_fd_(console_fd), raw_terminals_(raw_terminals), temporary_name_(temporary_name) {}
   PosixSignals(const PosixSignals&) = delete;
   PosixSignals& operator=(const PosixSignals&) = delete;
   ~PosixSignals() override { give_back(); }
@@ -40,6 +44,7 @@ class PosixSignals final : public Signals {
 
   int console_fd_;
   RawTerminals* raw_terminals_;
+  TemporaryName* temporary_name_;
   std::array<Saved, kHandled.size()> saved_{};
 };
 
