@@ -118,7 +118,7 @@ void PrintTo(const InjectedFailure& c, std::ostream* out) { *out << c.name; }
 
 class ReportedFailure : public ::testing::TestWithParam<InjectedFailure> {};
 
-// The report names the failing call; what was written stays; every file opened is closed, by the
+// The report names the failing call; no RIP file is left; every file opened is closed, by the
 // driver or by the orderly end, before the run gives its signals back.
 TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
   const InjectedFailure& c = GetParam();
@@ -144,6 +144,8 @@ TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
   } else {
     EXPECT_TRUE(program.files.content("HELLO1.RIP").ends_with(c.rip_tail));
   }
+  EXPECT_EQ(program.files.paths(), (std::vector<std::string>{"HELLO1.BBS", "TESSAREL.CFG"}))
+      << "a temporary file is left";
   EXPECT_EQ(open_at_give_back, 0U) << "the orderly end closes what the driver left open";
 }
 
@@ -152,12 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InjectedFailure{"CloseConfiguration", "close", "TESSAREL.CFG", 1,
                                       "Error 72 at pgm-ctr: 298", "none"},
                       InjectedFailure{"FirstEndOfFile", "read_at", "HELLO1.BBS", 2,
-                                      "Error 72 at pgm-ctr: 549",
-                                      "|#|#|#\r\n" /* the header and nothing after it */},
+                                      "Error 72 at pgm-ctr: 549", "none"},
                       InjectedFailure{"CloseDisplayFile", "close", "HELLO1.BBS", 1,
-                                      "Error 72 at pgm-ctr: 604", "World\r\n"},
-                      InjectedFailure{"CloseRipFile", "close", "HELLO1.RIP", 1,
-                                      "Error 72 at pgm-ctr: 611", "World\r\n"}),
+                                      "Error 72 at pgm-ctr: 604", "none"},
+                      InjectedFailure{"ReplaceByTheRipFile", "rename", "HELLO1.RIP", 1,
+                                      "Error 72 at pgm-ctr: 611", "none"}),
     [](const auto& test) { return test.param.name; });
 
 TEST(Report, AFailingCloseAtTheOrderlyEndIsNotReported) {

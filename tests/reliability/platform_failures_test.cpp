@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "strings/string_space.h"
 #include "support/error_of.h"
@@ -20,11 +22,11 @@ TEST(PlatformFailures, CreatingAFileThatIsNotFoundMeansItsDirectoryIsMissing) {
   files.add_directory("bbs");
   strings::StringSpace space;
   ChannelList channels(files, platform::free_store());
-  files.fail_next("create", ENOENT);
+  files.fail_next("create_temporary", ENOENT);
   EXPECT_EQ(error_of([&] { channels.open_output(3, space.store("bbs/NEW.RIP")); }), 76);
   EXPECT_FALSE(channels.any_open());
   EXPECT_EQ(files.open_handles(), 0U);
-  EXPECT_FALSE(files.exists("bbs/NEW.RIP"));
+  EXPECT_EQ(files.paths(), std::vector<std::string>{"bbs"});
 }
 
 }  // namespace

@@ -138,12 +138,15 @@ TEST_F(LinesTest, WrongChannelsAreRefused) {
 }
 
 TEST_F(LinesTest, EveryWriteGoesThroughAtOnceAndNoLineEndIsInserted) {
+  files.set_unnamed_temporaries(false);  // so that the file being written can be looked at
   channels.open_output(3, text("OUT"));
+  ASSERT_EQ(files.paths().size(), 1U);
+  const std::string written = files.paths().front();
   write_text(channels, 3, text(std::string(300, 'z')));
-  EXPECT_EQ(files.content("OUT"), std::string(300, 'z'));
+  EXPECT_EQ(files.content(written), std::string(300, 'z'));
   write_text(channels, 3, StringValue());
   end_line(channels, 3);
-  EXPECT_EQ(files.content("OUT"), std::string(300, 'z') + "\r\n");
+  EXPECT_EQ(files.content(written), std::string(300, 'z') + "\r\n");
   EXPECT_EQ(files.count("write"), 2U) << "one write for the text, one for the line end";
 }
 
