@@ -26,6 +26,7 @@
 namespace tessarel::reliability {
 namespace {
 
+using testing::FileOperation;
 using testing::ObservedRun;
 using testing::ProgramUnderTest;
 using testing::report_text;
@@ -113,7 +114,7 @@ Recording record(const Scenario& scenario) {
   return recording;
 }
 
-bool is(const Call& call, std::string_view operation, std::string_view target) {
+bool is(const Call& call, FileOperation operation, std::string_view target) {
   return call.operation == operation && call.target == target;
 }
 
@@ -142,16 +143,17 @@ std::vector<std::uint32_t> locations_of(const Recording& recording) {
       if (ends_phase(calls[locations.size() - 1])) return;
     }
   };
-  phase(257, [](const Call& c) { return is(c, "read_at", kConfigPath); });
-  phase(267, [](const Call& c) { return is(c, "read_at", kConfigPath); });
-  phase(284, [](const Call& c) { return is(c, "read_at", kConfigPath); });
-  phase(298, [](const Call& c) { return is(c, "close", kConfigPath); });
-  phase(330, [](const Call& c) { return is(c, "read_at", kDisplayPath); });
-  while (locations.size() < calls.size() && calls[locations.size()].operation != "write") {
+  phase(257, [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
+  phase(267, [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
+  phase(284, [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
+  phase(298, [](const Call& c) { return is(c, FileOperation::close, kConfigPath); });
+  phase(330, [](const Call& c) { return is(c, FileOperation::read_at, kDisplayPath); });
+  while (locations.size() < calls.size() &&
+         calls[locations.size()].operation != FileOperation::write) {
     locations.push_back(414);
   }
   for (const std::uint32_t location : {431, 435, 452, 456, 496, 500, 517, 521, 538, 542}) {
-    phase(location, [](const Call& c) { return c.operation == "write"; });
+    phase(location, [](const Call& c) { return c.operation == FileOperation::write; });
   }
   bool after_write = true;
   bool display_closed = false;
@@ -160,13 +162,13 @@ std::vector<std::uint32_t> locations_of(const Recording& recording) {
     const Call& call = calls[j];
     if (display_closed) {
       locations.push_back(611);
-    } else if (is(call, "read_at", kDisplayPath)) {
+    } else if (is(call, FileOperation::read_at, kDisplayPath)) {
       locations.push_back(after_write ? 549 : 566);
       after_write = false;
-    } else if (call.operation == "write") {
+    } else if (call.operation == FileOperation::write) {
       locations.push_back(recording.added_by(j) == "\r\n" ? 595 : 591);
       after_write = true;
-    } else if (is(call, "close", kDisplayPath)) {
+    } else if (is(call, FileOperation::close, kDisplayPath)) {
       locations.push_back(604);
       display_closed = true;
     } else {
@@ -216,7 +218,10 @@ Expectation expect(const Scenario& scenario, const Recording& recording,
     // The first write from here on meets the full disk; a write at the call itself still gets
     // half of its bytes in. With no write left, nothing notices.
     std::size_t write = j;
-    while (write < recording.calls.size() && recording.calls[write].operation != "write") ++write;
+    while (write < recording.calls.size() &&
+           recording.calls[write].operation != FileOperation::write) {
+      ++write;
+    }
     if (write == recording.calls.size()) return completes;
     const std::size_t space = write == j ? recording.added_by(j).size() / 2 : 0;
     RipState rip = rip_after_failure_at(write);
@@ -228,23 +233,26 @@ Expectation expect(const Scenario& scenario, const Recording& recording,
   // Probes and listings match the name's letter case against what exists. "Not found" only sends
   // the lookup on (a probe to the listing, which finds the name; a listing to the name as typed,
   // here the right one); any other failure ends the open at once, as the open's own calls do.
-  if ((call.operation == "probe" || call.operation == "list_directory") && kind.error == ENOENT) {
+  if ((call.operation == FileOperation::probe || call.operation == FileOperation::list_directory) &&
+      kind.error == ENOENT) {
     return completes;
   }
   // A RIP file that is not found, when it is looked at or opened, is a new file to be made.
-  if (kind.error == ENOENT && (is(call, "status", kRipPath) || is(call, "open", kRipPath))) {
+  if (kind.error == ENOENT &&
+      (is(call, FileOperation::status, kRipPath) || is(call, FileOperation::open, kRipPath))) {
     return completes;
   }
   // A directory that refuses a new file leaves the old RIP file to be rewritten in place.
-  if (call.operation == "create_temporary" && kind.error == EACCES && scenario.rip_exists) {
+  if (call.operation == FileOperation::create_temporary && kind.error == EACCES &&
+      scenario.rip_exists) {
     return completes;
   }
   // The RIP file is opened only to ask whether it may be written; closing it again changes
   // nothing.
-  if (opening_rip && is(call, "close", kRipPath)) return completes;
+  if (opening_rip && is(call, FileOperation::close, kRipPath)) return completes;
   // Creating a file fails with "not found" only when a directory of its path is missing.
   const int number =
-      call.operation == "create_temporary" && kind.error == ENOENT ? 76 : kind.number;
+      call.operation == FileOperation::create_temporary && kind.error == ENOENT ? 76 : kind.number;
   return {.number = number, .location = locations[j], .rip = rip_after_failure_at(j)};
 }
 
@@ -292,7 +300,7 @@ TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
               if (++seen == j + 1) program.files.set_space(expected.space);
             };
           }
-          if (removal_fails) program.files.fail_next("remove", EIO);
+          if (removal_fails) program.files.fail_next(FileOperation::remove, EIO);
           testing::FakeMemory memory;
           const ObservedRun run = run_observed(program, {std::string(kDisplayName)}, memory);
           ++runs;
@@ -308,7 +316,7 @@ TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
             wrong << "\n  RIP file: " << shown(rip_state(program.files)) << ", expected "
                   << shown(expected.rip);
           }
-          const bool removed = program.files.count("remove") > 0;
+          const bool removed = program.files.count(FileOperation::remove) > 0;
           if (!removal_fails && program.files.paths() != names_after(untouched, expected.rip)) {
             wrong << "\n  files left: " << ::testing::PrintToString(program.files.paths());
           }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 
 namespace tessarel::testing {
 
@@ -26,6 +27,54 @@ std::string parent(const std::string& path) {
 }
 
 }  // namespace
+
+std::string_view name_of(FileOperation operation) {
+  switch (operation) {
+    case FileOperation::open:
+      return "open";
+    case FileOperation::create:
+      return "create";
+    case FileOperation::describe:
+      return "describe";
+    case FileOperation::read_at:
+      return "read_at";
+    case FileOperation::read:
+      return "read";
+    case FileOperation::write:
+      return "write";
+    case FileOperation::truncate:
+      return "truncate";
+    case FileOperation::make_raw:
+      return "make_raw";
+    case FileOperation::close:
+      return "close";
+    case FileOperation::probe:
+      return "probe";
+    case FileOperation::list_directory:
+      return "list_directory";
+    case FileOperation::status:
+      return "status";
+    case FileOperation::follow_links:
+      return "follow_links";
+    case FileOperation::create_temporary:
+      return "create_temporary";
+    case FileOperation::take_attributes:
+      return "take_attributes";
+    case FileOperation::sync:
+      return "sync";
+    case FileOperation::link_temporary:
+      return "link_temporary";
+    case FileOperation::rename:
+      return "rename";
+    case FileOperation::remove:
+      return "remove";
+  }
+  return "unknown operation";
+}
+
+std::ostream& operator<<(std::ostream& out, FileOperation operation) {
+  return out << name_of(operation);
+}
 
 void VirtualFileSystem::add_file(const std::string& path, std::string content) {
   auto& entry = nodes_[normal(path)];
@@ -112,13 +161,13 @@ void VirtualFileSystem::fail_call(std::size_t call_number, int error) {
   failing_calls_[call_number] = error;
 }
 
-void VirtualFileSystem::fail_next(const std::string& operation, int error, std::size_t skip) {
+void VirtualFileSystem::fail_next(FileOperation operation, int error, std::size_t skip) {
   failing_operations_[operation] = {skip, error};
 }
 
 void VirtualFileSystem::set_space(std::size_t bytes) { space_ = bytes; }
 
-std::size_t VirtualFileSystem::count(const std::string& operation) const {
+std::size_t VirtualFileSystem::count(FileOperation operation) const {
   return static_cast<std::size_t>(std::count_if(
       calls_.begin(), calls_.end(), [&](const Call& call) { return call.operation == operation; }));
 }
@@ -128,7 +177,7 @@ std::size_t VirtualFileSystem::raw_terminals() const {
       nodes_.begin(), nodes_.end(), [](const auto& entry) { return entry.second->raw; }));
 }
 
-int VirtualFileSystem::enter(const std::string& operation, const std::string& target,
+int VirtualFileSystem::enter(FileOperation operation, const std::string& target,
                              std::string_view bytes) {
   calls_.push_back({operation, target, std::string(bytes)});
   if (before_call) before_call(calls_.back());
@@ -165,7 +214,7 @@ int VirtualFileSystem::parent_error(const std::string& path) const {
 }
 
 Result<Handle> VirtualFileSystem::open(const std::string& path, Access access) {
-  if (const int error = enter("open", path); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::open, path); error != 0) return {.error = error};
   if (path.empty()) return {.error = ENOENT};
   if (const int error = parent_error(path); error != 0) return {.error = error};
   const auto found = node(path);
@@ -184,7 +233,7 @@ int VirtualFileSystem::creation_error(const std::string& path) const {
 }
 
 int VirtualFileSystem::create(const std::string& path) {
-  if (const int error = enter("create", path); error != 0) return error;
+  if (const int error = enter(FileOperation::create, path); error != 0) return error;
   if (const int error = creation_error(path); error != 0) return error;
   if (node(path)) return EEXIST;
   add_file(path, "");
@@ -192,7 +241,8 @@ int VirtualFileSystem::create(const std::string& path) {
 }
 
 Result<platform::HandleInfo> VirtualFileSystem::describe(Handle handle) {
-  if (const int error = enter("describe", path_of(handle)); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::describe, path_of(handle)); error != 0)
+    return {.error = error};
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
   return {.value = info_of(found->second.node)};
@@ -200,7 +250,8 @@ Result<platform::HandleInfo> VirtualFileSystem::describe(Handle handle) {
 
 Result<std::size_t> VirtualFileSystem::read_at(Handle handle, std::uint64_t offset,
                                                std::span<char> buffer) {
-  if (const int error = enter("read_at", path_of(handle)); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::read_at, path_of(handle)); error != 0)
+    return {.error = error};
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
   const std::string& bytes = found->second.node->content;
@@ -211,7 +262,8 @@ Result<std::size_t> VirtualFileSystem::read_at(Handle handle, std::uint64_t offs
 }
 
 Result<std::size_t> VirtualFileSystem::read(Handle handle, std::span<char> buffer) {
-  if (const int error = enter("read", path_of(handle)); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::read, path_of(handle)); error != 0)
+    return {.error = error};
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
   std::string& bytes = found->second.node->content;
@@ -223,7 +275,8 @@ Result<std::size_t> VirtualFileSystem::read(Handle handle, std::span<char> buffe
 
 Result<std::size_t> VirtualFileSystem::write(Handle handle, std::span<const char> bytes) {
   const std::string_view given(bytes.data(), bytes.size());
-  if (const int error = enter("write", path_of(handle), given); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::write, path_of(handle), given); error != 0)
+    return {.error = error};
   const auto found = handles_.find(handle);
   if (found == handles_.end() || found->second.access != Access::write) return {.error = EBADF};
   OpenFile& file = found->second;
@@ -249,7 +302,7 @@ Result<std::size_t> VirtualFileSystem::write(Handle handle, std::span<const char
 }
 
 int VirtualFileSystem::truncate(Handle handle, std::uint64_t length) {
-  if (const int error = enter("truncate", path_of(handle)); error != 0) return error;
+  if (const int error = enter(FileOperation::truncate, path_of(handle)); error != 0) return error;
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return EBADF;
   if (found->second.node->kind != FileKind::regular) return EINVAL;
@@ -258,7 +311,7 @@ int VirtualFileSystem::truncate(Handle handle, std::uint64_t length) {
 }
 
 int VirtualFileSystem::make_raw(Handle handle) {
-  if (const int error = enter("make_raw", path_of(handle)); error != 0) return error;
+  if (const int error = enter(FileOperation::make_raw, path_of(handle)); error != 0) return error;
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return EBADF;
   if (found->second.node->kind != FileKind::terminal) return ENOTTY;
@@ -267,7 +320,7 @@ int VirtualFileSystem::make_raw(Handle handle) {
 }
 
 int VirtualFileSystem::close(Handle handle) {
-  const int error = enter("close", path_of(handle));
+  const int error = enter(FileOperation::close, path_of(handle));
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return EBADF;
   found->second.node->raw = false;  // closing gives a terminal its modes back
@@ -276,13 +329,14 @@ int VirtualFileSystem::close(Handle handle) {
 }
 
 int VirtualFileSystem::probe(const std::string& path) {
-  if (const int error = enter("probe", path); error != 0) return error;
+  if (const int error = enter(FileOperation::probe, path); error != 0) return error;
   if (const int error = parent_error(path); error != 0) return error;
   return node(path) ? 0 : ENOENT;
 }
 
 Result<std::vector<std::string>> VirtualFileSystem::list_directory(const std::string& path) {
-  if (const int error = enter("list_directory", path); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::list_directory, path); error != 0)
+    return {.error = error};
   const std::string directory = normal(path);
   if (directory != "." && directory != "/") {
     const auto found = node(directory);
@@ -300,7 +354,7 @@ Result<std::vector<std::string>> VirtualFileSystem::list_directory(const std::st
 }
 
 Result<platform::HandleInfo> VirtualFileSystem::status(const std::string& path) {
-  if (const int error = enter("status", path); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::status, path); error != 0) return {.error = error};
   if (const int error = parent_error(path); error != 0) return {.error = error};
   const auto found = node(path);
   if (!found) return {.error = ENOENT};
@@ -310,7 +364,8 @@ Result<platform::HandleInfo> VirtualFileSystem::status(const std::string& path) 
 }
 
 Result<std::string> VirtualFileSystem::follow_links(const std::string& path) {
-  if (const int error = enter("follow_links", path); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::follow_links, path); error != 0)
+    return {.error = error};
   std::string current = normal(path);
   for (int hops = 0; hops < 40; ++hops) {
     const auto found = symlinks_.find(current);
@@ -332,7 +387,8 @@ std::string VirtualFileSystem::temporary_name(const std::string& beside) {
 }
 
 Result<platform::Temporary> VirtualFileSystem::create_temporary(const std::string& beside) {
-  if (const int error = enter("create_temporary", beside); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::create_temporary, beside); error != 0)
+    return {.error = error};
   if (const int error = creation_error(beside); error != 0) return {.error = error};
   auto created = std::make_shared<Node>();
   created->inode = next_inode_++;
@@ -347,7 +403,8 @@ Result<platform::Temporary> VirtualFileSystem::create_temporary(const std::strin
 }
 
 int VirtualFileSystem::take_attributes(Handle handle, const platform::HandleInfo& from) {
-  if (const int error = enter("take_attributes", path_of(handle)); error != 0) return error;
+  if (const int error = enter(FileOperation::take_attributes, path_of(handle)); error != 0)
+    return error;
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return EBADF;
   Node& target = *found->second.node;
@@ -358,12 +415,13 @@ int VirtualFileSystem::take_attributes(Handle handle, const platform::HandleInfo
 }
 
 int VirtualFileSystem::sync(Handle handle) {
-  if (const int error = enter("sync", path_of(handle)); error != 0) return error;
+  if (const int error = enter(FileOperation::sync, path_of(handle)); error != 0) return error;
   return handles_.contains(handle) ? 0 : EBADF;
 }
 
 Result<std::string> VirtualFileSystem::link_temporary(Handle handle, const std::string& beside) {
-  if (const int error = enter("link_temporary", beside); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::link_temporary, beside); error != 0)
+    return {.error = error};
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
   if (const int error = creation_error(beside); error != 0) return {.error = error};
@@ -374,7 +432,7 @@ Result<std::string> VirtualFileSystem::link_temporary(Handle handle, const std::
 }
 
 int VirtualFileSystem::rename(const std::string& from, const std::string& to) {
-  if (const int error = enter("rename", to); error != 0) return error;
+  if (const int error = enter(FileOperation::rename, to); error != 0) return error;
   const auto found = nodes_.find(normal(from));
   if (found == nodes_.end()) return ENOENT;
   if (const int error = parent_error(to); error != 0) return error;
@@ -385,7 +443,7 @@ int VirtualFileSystem::rename(const std::string& from, const std::string& to) {
 }
 
 int VirtualFileSystem::remove(const std::string& path) {
-  if (const int error = enter("remove", path); error != 0) return error;
+  if (const int error = enter(FileOperation::remove, path); error != 0) return error;
   return nodes_.erase(normal(path)) == 1 ? 0 : ENOENT;
 }
 

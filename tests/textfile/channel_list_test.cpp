@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "strings/string_space.h"
@@ -18,6 +20,7 @@ namespace tessarel::textfile {
 namespace {
 
 using testing::error_of;
+using testing::FileOperation;
 
 class ChannelListTest : public ::testing::Test {
  protected:
@@ -39,6 +42,9 @@ struct OpenCase {
   std::string file_name;
   bool output;
   int error;
+  // A platform call that fails with this errno, for failures that only a race or a failing
+  // medium produce.
+  std::optional<std::pair<FileOperation, int>> failing_call{};
 };
 
 void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
@@ -57,24 +63,34 @@ class OpenFailures : public ChannelListTest, public ::testing::WithParamInterfac
 
 TEST_P(OpenFailures, RaiseTheirErrorAndLeaveNothingOpen) {
   const OpenCase& c = GetParam();
+  if (c.failing_call) files.fail_next(c.failing_call->first, c.failing_call->second);
+  const bool existed = files.exists(c.file_name);
   EXPECT_EQ(c.output ? open_output(5, c.file_name) : open_input(5, c.file_name), c.error);
   EXPECT_FALSE(channels.any_open());
   EXPECT_EQ(files.open_handles(), 0U);
+  EXPECT_EQ(files.exists(c.file_name), existed) << "no file is made";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OpenFailures,
-    ::testing::Values(OpenCase{"Empty", "", false, 64}, OpenCase{"Star", "*.BBS", false, 64},
-                      OpenCase{"Question", "HELLO.BB?", true, 64},
-                      OpenCase{"NullDevice", "NULL:X", false, 54},
-                      OpenCase{"LowerCaseDevice", "lpt1:", true, 54},
-                      OpenCase{"MixedCaseDevice", "Cons:anything", false, 54},
-                      OpenCase{"MissingFile", "NOPE.BBS", false, 53},
-                      OpenCase{"MissingDirectory", "nodir/x.bbs", false, 76},
-                      OpenCase{"MissingDirectoryForOutput", "nodir/X.RIP", true, 76},
-                      OpenCase{"FileAsDirectory", "plain/x", false, 76},
-                      OpenCase{"ReadOnlyOutput", "LOCKED.RIP", true, 75},
-                      OpenCase{"DirectoryAsInput", "art", false, 75}),
+    ::testing::Values(
+        OpenCase{"Empty", "", false, 64}, OpenCase{"Star", "*.BBS", false, 64},
+        OpenCase{"Question", "HELLO.BB?", true, 64}, OpenCase{"NullDevice", "NULL:X", false, 54},
+        OpenCase{"LowerCaseDevice", "lpt1:", true, 54},
+        OpenCase{"MixedCaseDevice", "Cons:anything", false, 54},
+        OpenCase{"MissingFile", "NOPE.BBS", false, 53},
+        OpenCase{"MissingDirectory", "nodir/x.bbs", false, 76},
+        OpenCase{"MissingDirectoryForOutput", "nodir/X.RIP", true, 76},
+        OpenCase{"FileAsDirectory", "plain/x", false, 76},
+        OpenCase{"ReadOnlyOutput", "LOCKED.RIP", true, 75},
+        OpenCase{"DirectoryAsInput", "art", false, 75},
+        // Creating a file fails with ENOENT only when a directory of its path does not exist
+        // (here it vanished after the name was resolved): path not found, not file not found.
+        OpenCase{"CreateFindsNoDirectory",
+                 "art/NEW.RIP",
+                 true,
+                 76,
+                 {{FileOperation::create_temporary, ENOENT}}}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(ChannelListTest, ReadOnlyOutputFileIsUntouched) {
@@ -262,8 +278,8 @@ TEST_F(ChannelListTest, ADeviceIsWrittenDirectly) {
   write_text(channels, 3, text("to the device"));
   channels.close(3);
   EXPECT_EQ(files.device_output("PRN"), "to the device");
-  EXPECT_EQ(files.count("create_temporary"), 0U);
-  EXPECT_EQ(files.count("truncate"), 0U);
+  EXPECT_EQ(files.count(FileOperation::create_temporary), 0U);
+  EXPECT_EQ(files.count(FileOperation::truncate), 0U);
 }
 
 // A run cut short throws the new file away: the old one stays as it was, and no temporary is
@@ -281,7 +297,7 @@ TEST_P(CutShort, CloseAllLeavesTheOldFileAsItWas) {
   EXPECT_EQ(files.paths(), std::vector<std::string>{"OLD.RIP"});
   EXPECT_EQ(files.content("OLD.RIP"), "old");
   EXPECT_EQ(files.open_handles(), 0U);
-  EXPECT_EQ(files.count("rename"), 0U);
+  EXPECT_EQ(files.count(FileOperation::rename), 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, CutShort, ::testing::Bool(),
@@ -305,7 +321,7 @@ TEST_F(ChannelListTest, LetterCaseIsMatchedPerPathComponent) {
 // letter case, no "not found" for a file that is there.
 struct LookupFailure {
   std::string name;
-  std::string operation;  // the lookup that fails: "probe" or "list_directory"
+  FileOperation operation;  // the lookup that fails: a probe or a listing
   int error;
   bool output;
   std::string file_name;
@@ -325,7 +341,7 @@ TEST_P(LookupFailures, EndTheOpenWithTheirErrorAndTouchNoFile) {
   files.add_file("art/A.ANS", "");
   files.fail_next(c.operation, c.error);
   EXPECT_EQ(c.output ? open_output(3, c.file_name) : open_input(2, c.file_name), c.number);
-  EXPECT_EQ(files.count("open"), 0U) << "no file is opened under a guessed name";
+  EXPECT_EQ(files.count(FileOperation::open), 0U) << "no file is opened under a guessed name";
   EXPECT_FALSE(files.exists("HELLO1.RIP"));
   EXPECT_EQ(files.content("hello1.rip"), "keep");
   EXPECT_FALSE(channels.any_open());
@@ -333,17 +349,20 @@ TEST_P(LookupFailures, EndTheOpenWithTheirErrorAndTouchNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LookupFailures,
-    ::testing::Values(
-        LookupFailure{"UnlistableDirectoryForOutput", "list_directory", EACCES, true, "HELLO1.RIP",
-                      75},
-        LookupFailure{"ListingIoErrorForOutput", "list_directory", EIO, true, "HELLO1.RIP", 72},
-        LookupFailure{"ListingTooManyFilesForOutput", "list_directory", EMFILE, true, "HELLO1.RIP",
-                      67},
-        LookupFailure{"UnlistableDirectoryForInput", "list_directory", EACCES, false, "hello1.bbs",
-                      75},
-        LookupFailure{"ProbeIoErrorForInput", "probe", EIO, false, "HELLO1.BBS", 72},
-        LookupFailure{"ProbeOfADirectoryDenied", "probe", EACCES, false, "art/A.ANS", 75},
-        LookupFailure{"ProbeTooManyFilesForOutput", "probe", EMFILE, true, "hello1.rip", 67}),
+    ::testing::Values(LookupFailure{"UnlistableDirectoryForOutput", FileOperation::list_directory,
+                                    EACCES, true, "HELLO1.RIP", 75},
+                      LookupFailure{"ListingIoErrorForOutput", FileOperation::list_directory, EIO,
+                                    true, "HELLO1.RIP", 72},
+                      LookupFailure{"ListingTooManyFilesForOutput", FileOperation::list_directory,
+                                    EMFILE, true, "HELLO1.RIP", 67},
+                      LookupFailure{"UnlistableDirectoryForInput", FileOperation::list_directory,
+                                    EACCES, false, "hello1.bbs", 75},
+                      LookupFailure{"ProbeIoErrorForInput", FileOperation::probe, EIO, false,
+                                    "HELLO1.BBS", 72},
+                      LookupFailure{"ProbeOfADirectoryDenied", FileOperation::probe, EACCES, false,
+                                    "art/A.ANS", 75},
+                      LookupFailure{"ProbeTooManyFilesForOutput", FileOperation::probe, EMFILE,
+                                    true, "hello1.rip", 67}),
     [](const auto& test) { return test.param.name; });
 
 // The RIP file may not be the display file, by any name and of any kind: writing it would destroy
@@ -365,8 +384,8 @@ TEST_P(SameFile, IsNeverOpenedForOutput) {
   EXPECT_EQ(open_output(3, "HELLO.RIP"), 70);
   EXPECT_EQ(open_output(3, "alias.rip"), 70);
   EXPECT_EQ(files.content("HELLO.RIP"), "precious\r\n");
-  EXPECT_EQ(files.count("open"), 1U) << "only the input was opened";
-  EXPECT_EQ(files.count("create_temporary"), 0U);
+  EXPECT_EQ(files.count(FileOperation::open), 1U) << "only the input was opened";
+  EXPECT_EQ(files.count(FileOperation::create_temporary), 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -413,12 +432,12 @@ TEST_F(ChannelListTest, InputSeesWhatAnotherProcessWritesMeanwhile) {
 TEST_F(ChannelListTest, EachUseRereadsABlockOfAtMost128Bytes) {
   files.add_file("BIG", std::string(300, 'x') + "\r\n");
   ASSERT_EQ(open_input(2, "BIG"), 0);
-  const std::size_t at_open = files.count("read_at");
+  const std::size_t at_open = files.count(FileOperation::read_at);
   EXPECT_FALSE(channels.end_of_file(2));
   EXPECT_EQ(read_line(channels, space, 2).size(), 300U);
   // One read for end of file, one at the start of the line, then one each time the block is used
   // up: 128, 256, and the tail with the line end.
-  EXPECT_EQ(files.count("read_at") - at_open, 1U + 3U);
+  EXPECT_EQ(files.count(FileOperation::read_at) - at_open, 1U + 3U);
 }
 
 TEST_F(ChannelListTest, CloseSetsTheLengthToWhatWasWrittenAndAppendsNothing) {
@@ -448,13 +467,13 @@ TEST_F(ChannelListTest, CloseAllClosesTheNewestFirstAndStopsAtAFailure) {
   ASSERT_EQ(open_input(2, "A"), 0);
   ASSERT_EQ(open_output(3, "B"), 0);
   ASSERT_EQ(open_input(4, "A"), 0);
-  files.fail_next("close", EIO, 1);  // the second close fails
+  files.fail_next(FileOperation::close, EIO, 1);  // the second close fails
   EXPECT_EQ(channels.close_all(), 72);
   EXPECT_TRUE(channels.any_open()) << "channel 2, opened first, is still open";
   std::vector<std::string> closed;
   for (const auto& call : files.calls()) {
-    if (call.operation == "close" || call.operation == "truncate") {
-      closed.push_back(call.operation + " " + call.target);
+    if (call.operation == FileOperation::close || call.operation == FileOperation::truncate) {
+      closed.push_back(std::string(name_of(call.operation)) + " " + call.target);
     }
   }
   EXPECT_EQ(closed, (std::vector<std::string>{"truncate B", "close A", "truncate B", "close B"}));
@@ -465,7 +484,7 @@ TEST_F(ChannelListTest, CloseAllClosesTheNewestFirstAndStopsAtAFailure) {
 // Each step that puts the new file in the old one's place can fail: the close raises its error,
 // the channel is gone, and the old file stays with nothing left beside it.
 struct CommitFailure {
-  std::string operation;
+  FileOperation operation;
   bool unnamed;  // the temporary has no name until it is linked
 };
 
@@ -489,15 +508,18 @@ TEST_P(CommitFailures, LeaveTheOldFileAndNoTemporary) {
   EXPECT_EQ(files.content("OUT"), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, CommitFailures,
-    ::testing::Values(CommitFailure{"sync", true}, CommitFailure{"link_temporary", true},
-                      CommitFailure{"close", true}, CommitFailure{"rename", true},
-                      CommitFailure{"sync", false}, CommitFailure{"close", false},
-                      CommitFailure{"rename", false}),
-    [](const auto& test) {
-      return test.param.operation + (test.param.unnamed ? "Unnamed" : "Named");
-    });
+INSTANTIATE_TEST_SUITE_P(Steps, CommitFailures,
+                         ::testing::Values(CommitFailure{FileOperation::sync, true},
+                                           CommitFailure{FileOperation::link_temporary, true},
+                                           CommitFailure{FileOperation::close, true},
+                                           CommitFailure{FileOperation::rename, true},
+                                           CommitFailure{FileOperation::sync, false},
+                                           CommitFailure{FileOperation::close, false},
+                                           CommitFailure{FileOperation::rename, false}),
+                         [](const auto& test) {
+                           return std::string(testing::name_of(test.param.operation)) +
+                                  (test.param.unnamed ? "Unnamed" : "Named");
+                         });
 
 }  // namespace
 }  // namespace tessarel::textfile
