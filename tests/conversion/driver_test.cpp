@@ -159,8 +159,9 @@ TEST_P(LateFailures, LeaveTheOldRipFileAsItWas) {
   if (c.old_rip != "none") program.files.add_file("HELLO.RIP", c.old_rip);
   if (c.disk_fills) {
     program.files.before_call = [&, writes = 0](const auto& call) mutable {
-      if (call.operation == testing::FileOperation::write && ++writes == 11)
+      if (call.operation == testing::FileOperation::write && ++writes == 11) {
         program.files.set_space(3);
+      }
     };
   }
   EXPECT_EQ(program.run({"HELLO.BBS"}), c.status);

@@ -241,8 +241,9 @@ int VirtualFileSystem::create(const std::string& path) {
 }
 
 Result<platform::HandleInfo> VirtualFileSystem::describe(Handle handle) {
-  if (const int error = enter(FileOperation::describe, path_of(handle)); error != 0)
+  if (const int error = enter(FileOperation::describe, path_of(handle)); error != 0) {
     return {.error = error};
+  }
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
   return {.value = info_of(found->second.node)};
@@ -250,8 +251,9 @@ Result<platform::HandleInfo> VirtualFileSystem::describe(Handle handle) {
 
 Result<std::size_t> VirtualFileSystem::read_at(Handle handle, std::uint64_t offset,
                                                std::span<char> buffer) {
-  if (const int error = enter(FileOperation::read_at, path_of(handle)); error != 0)
+  if (const int error = enter(FileOperation::read_at, path_of(handle)); error != 0) {
     return {.error = error};
+  }
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
   const std::string& bytes = found->second.node->content;
@@ -262,8 +264,9 @@ Result<std::size_t> VirtualFileSystem::read_at(Handle handle, std::uint64_t offs
 }
 
 Result<std::size_t> VirtualFileSystem::read(Handle handle, std::span<char> buffer) {
-  if (const int error = enter(FileOperation::read, path_of(handle)); error != 0)
+  if (const int error = enter(FileOperation::read, path_of(handle)); error != 0) {
     return {.error = error};
+  }
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
   std::string& bytes = found->second.node->content;
@@ -275,8 +278,9 @@ Result<std::size_t> VirtualFileSystem::read(Handle handle, std::span<char> buffe
 
 Result<std::size_t> VirtualFileSystem::write(Handle handle, std::span<const char> bytes) {
   const std::string_view given(bytes.data(), bytes.size());
-  if (const int error = enter(FileOperation::write, path_of(handle), given); error != 0)
+  if (const int error = enter(FileOperation::write, path_of(handle), given); error != 0) {
     return {.error = error};
+  }
   const auto found = handles_.find(handle);
   if (found == handles_.end() || found->second.access != Access::write) return {.error = EBADF};
   OpenFile& file = found->second;
@@ -335,8 +339,9 @@ int VirtualFileSystem::probe(const std::string& path) {
 }
 
 Result<std::vector<std::string>> VirtualFileSystem::list_directory(const std::string& path) {
-  if (const int error = enter(FileOperation::list_directory, path); error != 0)
+  if (const int error = enter(FileOperation::list_directory, path); error != 0) {
     return {.error = error};
+  }
   const std::string directory = normal(path);
   if (directory != "." && directory != "/") {
     const auto found = node(directory);
@@ -364,16 +369,22 @@ Result<platform::HandleInfo> VirtualFileSystem::status(const std::string& path) 
 }
 
 Result<std::string> VirtualFileSystem::follow_links(const std::string& path) {
-  if (const int error = enter(FileOperation::follow_links, path); error != 0)
+  if (const int error = enter(FileOperation::follow_links, path); error != 0) {
     return {.error = error};
+  }
   std::string current = normal(path);
   for (int hops = 0; hops < 40; ++hops) {
     const auto found = symlinks_.find(current);
     if (found == symlinks_.end()) return {.value = current};
     const std::string& target = found->second;
-    const std::string directory = parent(current);
-    current =
-        normal(target.starts_with('/') || directory == "." ? target : directory + "/" + target);
+    std::string next = parent(current);
+    if (target.starts_with('/') || next == ".") {
+      next = target;
+    } else {
+      next += '/';
+      next += target;
+    }
+    current = normal(next);
   }
   return {.error = ELOOP};
 }
@@ -387,8 +398,9 @@ std::string VirtualFileSystem::temporary_name(const std::string& beside) {
 }
 
 Result<platform::Temporary> VirtualFileSystem::create_temporary(const std::string& beside) {
-  if (const int error = enter(FileOperation::create_temporary, beside); error != 0)
+  if (const int error = enter(FileOperation::create_temporary, beside); error != 0) {
     return {.error = error};
+  }
   if (const int error = creation_error(beside); error != 0) return {.error = error};
   auto created = std::make_shared<Node>();
   created->inode = next_inode_++;
@@ -403,8 +415,9 @@ Result<platform::Temporary> VirtualFileSystem::create_temporary(const std::strin
 }
 
 int VirtualFileSystem::take_attributes(Handle handle, const platform::HandleInfo& from) {
-  if (const int error = enter(FileOperation::take_attributes, path_of(handle)); error != 0)
+  if (const int error = enter(FileOperation::take_attributes, path_of(handle)); error != 0) {
     return error;
+  }
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return EBADF;
   Node& target = *found->second.node;
@@ -420,8 +433,9 @@ int VirtualFileSystem::sync(Handle handle) {
 }
 
 Result<std::string> VirtualFileSystem::link_temporary(Handle handle, const std::string& beside) {
-  if (const int error = enter(FileOperation::link_temporary, beside); error != 0)
+  if (const int error = enter(FileOperation::link_temporary, beside); error != 0) {
     return {.error = error};
+  }
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
   if (const int error = creation_error(beside); error != 0) return {.error = error};
