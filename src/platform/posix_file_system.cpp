@@ -190,14 +190,14 @@ Result<Temporary> PosixFileSystem::create_temporary(const std::string& beside) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return {.error = errno};
   }
   for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = temporary_name(beside, ++temporaries_named_);
+    std::string name = temporary_name(beside, ++temporaries_named_);
     const TerminationBlocked blocked;
     const int fd = retry_on_interrupt([&] {
       return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     });
     if (fd >= 0) {
       temporary_name_.set(name);
-      return {.value = {.handle = fd, .path = name}};
+      return {.value = {.handle = fd, .path = std::move(name)}};
     }
     if (errno != EEXIST) return {.error = errno};
   }
@@ -222,7 +222,7 @@ int PosixFileSystem::sync(Handle handle) {
 Result<std::string> PosixFileSystem::link_temporary(Handle handle, const std::string& beside) {
   const std::string source = "/proc/self/fd/" + std::to_string(handle);
   for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = temporary_name(beside, ++temporaries_named_);
+    std::string name = temporary_name(beside, ++temporaries_named_);
     const TerminationBlocked blocked;
     int linked = retry_on_interrupt([&] {
       return ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
@@ -234,7 +234,7 @@ Result<std::string> PosixFileSystem::link_temporary(Handle handle, const std::st
     }
     if (linked == 0) {
       temporary_name_.set(name);
-      return {.value = name};
+      return {.value = std::move(name)};
     }
     if (errno != EEXIST) return {.error = errno};
   }

@@ -60,7 +60,7 @@ class Channel {
   // Output that replaces a file whole: the channel writes a temporary file, which takes the
   // target's place when the channel is closed. `temporary` is the temporary's name, empty while
   // it has none.
-  void replace_on_close(std::string target, std::string temporary) {
+  void replace_on_close(std::string target, std::string temporary) noexcept {
     target_ = std::move(target);
     temporary_ = std::move(temporary);
     replaces_ = true;

@@ -188,17 +188,20 @@ void ChannelList::replace(Channel& channel, const std::string& path, platform::T
     if (created.error != 0) raise_platform_error(created.error);
     temporary = std::move(created.value);
   }
-  channel.attach(temporary.handle, ChannelKind::disk_file, {});
   try {
-    channel.replace_on_close(path, std::move(temporary.path));
-    if (old != nullptr) {
-      if (const int error = files_.take_attributes(temporary.handle, *old); error != 0) {
-        raise_platform_error(error);
-      }
-    }
+    std::string target = path;  // the one step that can fail: no memory
+    channel.replace_on_close(std::move(target), std::move(temporary.path));
   } catch (...) {
-    discard(channel);
+    static_cast<void>(files_.close(temporary.handle));
+    if (!temporary.path.empty()) static_cast<void>(files_.remove(temporary.path));
     throw;
+  }
+  channel.attach(temporary.handle, ChannelKind::disk_file, {});
+  if (old != nullptr) {
+    if (const int error = files_.take_attributes(temporary.handle, *old); error != 0) {
+      discard(channel);
+      raise_platform_error(error);
+    }
   }
 }
 
