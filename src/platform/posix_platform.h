@@ -16,8 +16,9 @@ namespace tessarel::platform {
 
 // The running Linux system. It owns every part and the two things they share: the table of
 // terminals made raw, which the file system fills and the orderly end and the termination signals
-// empty, and the name of the temporary file that a termination signal removes. The console draws on
-// the controlling terminal, and a signal that ends the run shows the cursor again there.
+// empty, and the name of the temporary file that a termination signal removes. The console draws
+// on standard error, and a signal that ends the run gives the terminal there back as the
+// console's end would.
 class PosixPlatform final : public Platform {
  public:
   PosixPlatform() = default;
@@ -44,7 +45,7 @@ class PosixPlatform final : public Platform {
   PosixTerminal terminal_;
   SteadyClock clock_;
   PosixSpeaker speaker_{terminal_};
-  PosixSignals signals_{terminal_.descriptor(), &raw_terminals_, &temporary_name_};
+  PosixSignals signals_{&terminal_.ending(), &raw_terminals_, &temporary_name_};
   PosixUserTerminal user_terminal_{terminal_, raw_terminals_};
   PosixStandardOutput standard_output_;
 };

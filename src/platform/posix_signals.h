@@ -5,25 +5,25 @@
 
 #include "platform/posix_raw_terminals.h"
 #include "platform/posix_temporary_name.h"
+#include "platform/posix_terminal_ending.h"
 #include "platform/signals.h"
 
 namespace tessarel::platform {
 
 // SIGINT sets the break request; SIGTERM, SIGHUP and SIGQUIT remove the temporary file a run is
-// writing, show the cursor again on the console's terminal, give raw terminals their modes back
-// and end the process by the signal. A
-// signal that the parent process set to be ignored stays ignored. A signal handler is given no
-// context, so the handlers keep what they need in this file's own state for the whole process:
-// only one of these may have them taken over at a time.
+// writing, give the console's terminal back (the cursor shown, on a row of its own), give raw
+// terminals their modes back and end the process by the signal. A signal that the parent process
+// set to be ignored stays ignored. A signal handler is given no context, so the handlers keep
+// what they need in this file's own state for the whole process: only one of these may have them
+// taken over at a time.
 class PosixSignals final : public Signals {
  public:
-  // console_fd: the descriptor the console draws on. The cursor is shown on it again only when it
-  // is a terminal, so that a redirected stream never receives control sequences. raw_terminals:
-  // the table whose terminals a termination signal gives their modes back, if any.
-  // temporary_name: the temporary file that a termination signal removes, if any.
-  explicit PosixSignals(int console_fd, RawTerminals* raw_terminals = nullptr,
+  // ending: what the console keeps for giving its terminal back, if any. raw_terminals: the table
+  // whose terminals a termination signal gives their modes back, if any. temporary_name: the
+  // temporary file that a termination signal removes, if any.
+  explicit PosixSignals(const TerminalEnding* ending, RawTerminals* raw_terminals = nullptr,
                         TemporaryName* temporary_name = nullptr) noexcept
-      : console_fd_(console_fd), raw_terminals_(raw_terminals), temporary_name_(temporary_name) {}
+      : ending_(ending), raw_terminals_(raw_terminals), temporary_name_(temporary_name) {}
   PosixSignals(const PosixSignals&) = delete;
   PosixSignals& operator=(const PosixSignals&) = delete;
   ~PosixSignals() override { give_back(); }
@@ -42,7 +42,7 @@ class PosixSignals final : public Signals {
     struct sigaction previous {};
   };
 
-  int console_fd_;
+  const TerminalEnding* ending_;
   RawTerminals* raw_terminals_;
   TemporaryName* temporary_name_;
   std::array<Saved, kHandled.size()> saved_{};

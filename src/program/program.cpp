@@ -8,6 +8,7 @@
 #include "process/environment_overrides.h"
 #include "process/process.h"
 #include "process/start_up.h"
+#include "program/options.h"
 #include "strings/string_space.h"
 #include "textfile/channel_list.h"
 
@@ -32,6 +33,12 @@ class SignalsTaken {
 }  // namespace
 
 int run_program(platform::Platform& platform, const std::vector<std::string>& arguments) {
+  // --help and --version answer on standard output and touch nothing else: no screen, no file.
+  if (const auto answer = answer_to_option(arguments)) {
+    platform.standard_output().write(*answer);
+    return kOptionAnswered;
+  }
+
   // Start-up: the command tail and environment, the overrides, what the machine offers.
   const std::string command_line = conversion::join_arguments(arguments);
   // The overrides are read as start-up has always read them; nothing here acts on them.
@@ -61,7 +68,7 @@ int run_program(platform::Platform& platform, const std::vector<std::string>& ar
     try {
       driver.run();
     } catch (const RunTimeError& error) {
-      process.report(error);
+      process.report(error, driver.failed_step());
     }
   } catch (const process::ProcessEnd& end) {
     return end.status;

@@ -93,7 +93,9 @@ TEST_P(FailedConversion, LeavesTheOldRipFileOrNone) {
 
   const auto run = run_tessarel({"LONG.BBS"}, {.directory = dir.path()});
 
-  EXPECT_EQ(run.standard_error, "Error 15 at pgm-ctr: 566\n");
+  EXPECT_EQ(run.standard_error,
+            "Error 15 at pgm-ctr: 566\n"
+            "tessarel: LONG.BBS: more than 32750 bytes (reading a line of the display file)\n");
   EXPECT_EQ(run.exit_status, 15);
   EXPECT_EQ(names_in(dir.path()), before) << "a file was left or lost";
   if (old_rip) {
@@ -186,7 +188,7 @@ struct LinkCase {
   std::string name;
   std::string target;        // where HELLO1.RIP leads, relative to it
   bool target_exists;        // the target holds an older RIP file
-  std::string report;        // empty: the conversion completes
+  std::string report;        // empty: the conversion completes; else its two lines
   std::string written = {};  // the file that then holds the RIP file, inside the directory
 };
 
@@ -214,7 +216,7 @@ TEST_P(SymbolicLink, IsWrittenThrough) {
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"HELLO1.BBS", "HELLO1.RIP",
                                                            "TESSAREL.CFG", "art", c.written}));
   } else {
-    EXPECT_EQ(run.standard_error, c.report + "\n");
+    EXPECT_EQ(run.standard_error, c.report);
     EXPECT_EQ(names_in(dir.path()),
               (std::set<std::string>{"HELLO1.BBS", "HELLO1.RIP", "TESSAREL.CFG", "art"}));
   }
@@ -224,8 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SymbolicLink,
     ::testing::Values(LinkCase{"ToAnExistingFile", "art/REAL.RIP", true, "", "art/REAL.RIP"},
                       LinkCase{"DanglingIntoADirectory", "art/NEW.RIP", false, "", "art/NEW.RIP"},
-                      LinkCase{"DanglingIntoAMissingDirectory", "gone/NEW.RIP", false,
-                               "Error 76 at pgm-ctr: 414"}),
+                      LinkCase{
+                          "DanglingIntoAMissingDirectory", "gone/NEW.RIP", false,
+                          "Error 76 at pgm-ctr: 414\n"
+                          "tessarel: HELLO1.RIP: no such directory (creating the RIP file)\n"}),
     [](const auto& test) { return test.param.name; });
 
 // A FIFO named as both the display file and the RIP file is refused before anything is written
@@ -255,7 +259,10 @@ TEST_P(FifoAsBothFiles, IsRefusedWithoutWritingIntoIt) {
   if (writer >= 0) ::close(writer);
 
   ASSERT_FALSE(run.timed_out) << "the run never ended";
-  EXPECT_EQ(run.standard_error, "Error 70 at pgm-ctr: 414\n");
+  EXPECT_EQ(run.standard_error,
+            "Error 70 at pgm-ctr: 414\n"
+            "tessarel: PIPE.RIP: read-only, busy, or the display file itself (creating the RIP "
+            "file)\n");
   EXPECT_EQ(run.exit_status, 70);
 }
 

@@ -131,7 +131,7 @@ TEST(PosixFileSystem, ATerminationSignalRemovesANamedTemporary) {
     RawTerminals raw_terminals;
     TemporaryName temporary_name;
     PosixFileSystem files(raw_terminals, temporary_name, /*unnamed_temporaries=*/false);
-    PosixSignals signals(-1, &raw_terminals, &temporary_name);
+    PosixSignals signals(nullptr, &raw_terminals, &temporary_name);
     signals.take_over();
     const auto temporary = files.create_temporary((dir.path() / "HELLO1.RIP").string());
     if (temporary.error != 0 || !fs::exists(temporary.value.path)) ::_exit(1);

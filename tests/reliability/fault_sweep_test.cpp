@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "errors/error_words.h"
 #include "support/expected_rip.h"
 #include "support/fake_memory.h"
 #include "support/observed_run.h"
@@ -201,6 +202,7 @@ struct Expectation {
   std::uint32_t location = 0;
   RipState rip;
   std::size_t space = 0;  // for a disk that fills: what is left for writes
+  std::string target{};   // what the failing call worked on
 };
 
 Expectation expect(const Scenario& scenario, const Recording& recording,
@@ -226,7 +228,11 @@ Expectation expect(const Scenario& scenario, const Recording& recording,
     const std::size_t space = write == j ? recording.added_by(j).size() / 2 : 0;
     RipState rip = rip_after_failure_at(write);
     if (scenario.linked) *rip += recording.added_by(write).substr(0, space);
-    return {.number = kind.number, .location = locations[write], .rip = rip, .space = space};
+    return {.number = kind.number,
+            .location = locations[write],
+            .rip = rip,
+            .space = space,
+            .target = recording.calls[write].target};
   }
 
   const bool opening_rip = locations[j] == 414;
@@ -253,7 +259,11 @@ Expectation expect(const Scenario& scenario, const Recording& recording,
   // Creating a file fails with "not found" only when a directory of its path is missing.
   const int number =
       call.operation == FileOperation::create_temporary && kind.error == ENOENT ? 76 : kind.number;
-  return {.number = number, .location = locations[j], .rip = rip_after_failure_at(j)};
+  return {.number = number,
+          .location = locations[j],
+          .rip = rip_after_failure_at(j),
+          .space = 0,
+          .target = call.target};
 }
 
 // The names that exist after a run: those made before it, and the RIP file's when it has one.
@@ -262,6 +272,21 @@ std::vector<std::string> names_after(const ProgramUnderTest& fresh, const RipSta
   for (const std::string& path : fresh.files.paths()) names.insert(path);
   if (rip) names.insert(std::string(kRipPath));
   return {names.begin(), names.end()};
+}
+
+// The line under the report names the file that the failing call worked on, or, for a lookup in
+// a directory, the file that was being looked up there, and says the error in words.
+bool explains(const std::string& explanation, const Expectation& expected) {
+  std::string directory = expected.target;
+  if (directory.ends_with('/')) directory.pop_back();
+  for (const std::string_view file : {kConfigPath, kDisplayPath, kRipPath}) {
+    const bool involved =
+        file == expected.target || (!directory.empty() && file.starts_with(directory + "/"));
+    const std::string said = "tessarel: " + std::string(file) + ": " +
+                             std::string(errors::error_in_words(expected.number)) + " (";
+    if (involved && explanation.starts_with(said) && explanation.ends_with(")")) return true;
+  }
+  return false;
 }
 
 std::string shown(const RipState& rip) {
@@ -309,9 +334,12 @@ TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
           if (run.status != expected.number) wrong << "\n  status " << run.status;
           const std::string report =
               expected.number == 0 ? "" : report_text(expected.number, expected.location);
-          if (run.report != report || run.console != (report.empty() ? "" : report + "\n")) {
-            wrong << "\n  console \"" << run.console << "\"";
-          }
+          const bool reported =
+              run.report == report &&
+              (report.empty() ? run.console.empty()
+                              : run.console == report + "\n" + run.explanation + "\n" &&
+                                    explains(run.explanation, expected));
+          if (!reported) wrong << "\n  console \"" << run.console << "\"";
           if (rip_state(program.files) != expected.rip) {
             wrong << "\n  RIP file: " << shown(rip_state(program.files)) << ", expected "
                   << shown(expected.rip);

@@ -81,8 +81,10 @@ TEST(RealFaults, ADiskThatFillsLeavesTheOldRipFileAsItWas) {
 
   const auto run = run_tessarel({"ART.ANS"}, {.directory = dir.path()});
 
-  EXPECT_TRUE(run.standard_error == "Error 61 at pgm-ctr: 591\n" ||
-              run.standard_error == "Error 61 at pgm-ctr: 595\n")
+  const std::string explanation =
+      "tessarel: disk/ART.RIP: disk full (writing a line to the RIP file)\n";
+  EXPECT_TRUE(run.standard_error == "Error 61 at pgm-ctr: 591\n" + explanation ||
+              run.standard_error == "Error 61 at pgm-ctr: 595\n" + explanation)
       << run.standard_error;
   EXPECT_EQ(run.exit_status, 61);
   EXPECT_EQ(dir.read("disk/ART.RIP"), old_rip);

@@ -409,8 +409,9 @@ Result<platform::Temporary> VirtualFileSystem::create_temporary(const std::strin
     name = temporary_name(beside);
     nodes_[name] = created;
   }
+  // Calls on its handle are logged with the file it is to replace: the one they are about.
   const Handle handle = next_handle_++;
-  handles_[handle] = {.node = created, .path = name, .access = Access::write};
+  handles_[handle] = {.node = created, .path = normal(beside), .access = Access::write};
   return {.value = {.handle = handle, .path = name}};
 }
 
@@ -441,7 +442,6 @@ Result<std::string> VirtualFileSystem::link_temporary(Handle handle, const std::
   if (const int error = creation_error(beside); error != 0) return {.error = error};
   const std::string name = temporary_name(beside);
   nodes_[name] = found->second.node;
-  found->second.path = name;
   return {.value = name};
 }
 

@@ -51,7 +51,7 @@ class VirtualFileSystem final : public platform::FileSystem {
   struct Call {
     FileOperation operation;
     std::string target;   // the path (a rename's new one), or the path of the handle's file, which
-                          // is empty for a temporary without a name
+                          // for a temporary is the file it is to replace
     std::string bytes{};  // what a write was given
   };
 
