@@ -14,22 +14,24 @@ namespace tessarel::platform {
 
 Result<Handle> PosixFileSystem::open(const std::string& path, Access access) {
   const int flags = (access == Access::read ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NOCTTY;
-  const int fd = retry_on_interrupt([&] { return ::open(path.c_str(), flags); });
+  const int fd = retry_on_interrupt([&] { return calls_.open(path.c_str(), flags, 0); });
   if (fd < 0) return {.error = errno};
   return {.value = fd};
 }
 
 int PosixFileSystem::create(const std::string& path) {
   const int fd = retry_on_interrupt([&] {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    return calls_.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   });
   if (fd < 0) return errno;
-  return ::close(fd) == 0 ? 0 : errno;
+  return close_result(calls_.close(fd));
 }
 
 Result<HandleInfo> PosixFileSystem::describe(Handle handle) {
   struct stat status {};
-  if (::fstat(handle, &status) != 0) return {.error = errno};
+  if (retry_on_interrupt([&] { return calls_.fstat(handle, &status); }) != 0) {
+    return {.error = errno};
+  }
   HandleInfo info;
   if (S_ISREG(status.st_mode)) {
     info.kind = FileKind::regular;
@@ -45,29 +47,30 @@ Result<HandleInfo> PosixFileSystem::describe(Handle handle) {
 
 Result<std::size_t> PosixFileSystem::read_at(Handle handle, std::uint64_t offset,
                                              std::span<char> buffer) {
-  const ssize_t count = retry_on_interrupt(
-      [&] { return ::pread(handle, buffer.data(), buffer.size(), static_cast<off_t>(offset)); });
+  const ssize_t count = retry_on_interrupt([&] {
+    return calls_.pread(handle, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+  });
   if (count < 0) return {.error = errno};
   return {.value = static_cast<std::size_t>(count)};
 }
 
 Result<std::size_t> PosixFileSystem::read(Handle handle, std::span<char> buffer) {
   const ssize_t count =
-      retry_on_interrupt([&] { return ::read(handle, buffer.data(), buffer.size()); });
+      retry_on_interrupt([&] { return calls_.read(handle, buffer.data(), buffer.size()); });
   if (count < 0) return {.error = errno};
   return {.value = static_cast<std::size_t>(count)};
 }
 
 Result<std::size_t> PosixFileSystem::write(Handle handle, std::span<const char> bytes) {
-  const ssize_t count =
-      retry_on_interrupt([&] { return ::write(handle, bytes.data(), bytes.size()); });
-  if (count < 0) return {.error = errno};
-  return {.value = static_cast<std::size_t>(count)};
+  const WriteOutcome outcome = write_fully(
+      std::string_view(bytes.data(), bytes.size()),
+      [&](const char* data, std::size_t size) { return calls_.write(handle, data, size); });
+  return {.value = outcome.written, .error = outcome.error};
 }
 
 int PosixFileSystem::truncate(Handle handle, std::uint64_t length) {
   const int result =
-      retry_on_interrupt([&] { return ::ftruncate(handle, static_cast<off_t>(length)); });
+      retry_on_interrupt([&] { return calls_.ftruncate(handle, static_cast<off_t>(length)); });
   return result == 0 ? 0 : errno;
 }
 
@@ -75,17 +78,20 @@ int PosixFileSystem::make_raw(Handle handle) { return raw_terminals_.make_raw(ha
 
 int PosixFileSystem::close(Handle handle) {
   raw_terminals_.restore(handle);
-  // A close interrupted by a signal has still released the descriptor on Linux: never retry it.
-  return ::close(handle) == 0 ? 0 : errno;
+  return close_result(calls_.close(handle));
 }
 
 int PosixFileSystem::probe(const std::string& path) {
   struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 ? 0 : errno;
+  return retry_on_interrupt([&] { return calls_.stat(path.c_str(), &status); }) == 0 ? 0 : errno;
 }
 
 Result<std::vector<std::string>> PosixFileSystem::list_directory(const std::string& path) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), ::closedir);
+  DIR* opened = nullptr;
+  do {
+    opened = calls_.opendir(path.c_str());
+  } while (opened == nullptr && errno == EINTR);
+  const std::unique_ptr<DIR, int (*)(DIR*)> directory(opened, ::closedir);
   if (!directory) return {.error = errno};
   std::vector<std::string> names;
   errno = 0;

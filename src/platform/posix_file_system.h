@@ -2,14 +2,19 @@
 
 #include "platform/file_system.h"
 #include "platform/posix_raw_terminals.h"
+#include "platform/posix_system_calls.h"
 
 namespace tessarel::platform {
 
-// The file services of Linux. Terminals made raw are kept in the table it is given, which the
-// signals and the user's terminal share.
+// The file services of Linux, made through the system calls given. Every call that a signal
+// interrupts is made again, and a write goes on until all bytes are taken or the system takes no
+// more. Terminals made raw are kept in the table it is given, which the signals and the user's
+// terminal share.
 class PosixFileSystem final : public FileSystem {
  public:
-  explicit PosixFileSystem(RawTerminals& raw_terminals) noexcept : raw_terminals_(raw_terminals) {}
+  explicit PosixFileSystem(RawTerminals& raw_terminals,
+                           SystemCalls& calls = system_calls()) noexcept
+      : raw_terminals_(raw_terminals), calls_(calls) {}
 
   Result<Handle> open(const std::string& path, Access access) override;
   int create(const std::string& path) override;
@@ -25,6 +30,7 @@ class PosixFileSystem final : public FileSystem {
 
  private:
   RawTerminals& raw_terminals_;
+  SystemCalls& calls_;
 };
 
 }  // namespace tessarel::platform

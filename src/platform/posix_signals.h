@@ -2,6 +2,7 @@
 
 #include <array>
 #include <csignal>
+#include <span>
 
 #include "platform/posix_raw_terminals.h"
 #include "platform/signals.h"
@@ -10,7 +11,9 @@ namespace tessarel::platform {
 
 // SIGINT sets the break request; SIGTERM, SIGHUP and SIGQUIT show the cursor again on the
 // console's terminal, give raw terminals their modes back and end the process by the signal. A
-// signal that the parent process set to be ignored stays ignored. A signal handler is given no
+// signal that the parent process set to be ignored stays ignored. SIGPIPE and SIGXFSZ are
+// ignored, so that a write to a pipe whose reader has gone, or past the file-size limit, fails
+// with its error and the run reports it. A signal handler is given no
 // context, so the handlers keep what they need in this file's own state for the whole process:
 // only one of these may have them taken over at a time.
 class PosixSignals final : public Signals {
@@ -31,6 +34,8 @@ class PosixSignals final : public Signals {
 
   // The signals handled, the interrupt key's first.
   static constexpr std::array<int, 4> kHandled = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  // The signals ignored while the run goes on.
+  static constexpr std::array<int, 2> kIgnored = {SIGPIPE, SIGXFSZ};
 
  private:
   struct Saved {
@@ -38,9 +43,12 @@ class PosixSignals final : public Signals {
     struct sigaction previous {};
   };
 
+  static void give_back(std::span<const int> signals, std::span<Saved> saved) noexcept;
+
   int console_fd_;
   RawTerminals* raw_terminals_;
   std::array<Saved, kHandled.size()> saved_{};
+  std::array<Saved, kIgnored.size()> saved_ignored_{};
 };
 
 }  // namespace tessarel::platform

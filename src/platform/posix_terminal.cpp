@@ -27,7 +27,8 @@ bool locale_is_utf8() {
 }
 
 PosixTerminal::PosixTerminal(const std::string& device)
-    : fd_(::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)),
+    : fd_(retry_on_interrupt(
+          [&] { return ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC); })),
       owned_(fd_ >= 0),
       utf8_(locale_is_utf8()) {
   if (!owned_) {
@@ -56,7 +57,7 @@ void PosixTerminal::write(std::string_view bytes) {
 
 void PosixTerminal::discard_pending_input() {
   if (owned_) {
-    ::tcflush(fd_, TCIFLUSH);
+    retry_on_interrupt([&] { return ::tcflush(fd_, TCIFLUSH); });
   }
 }
 
