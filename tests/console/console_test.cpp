@@ -6,6 +6,7 @@
 #include <string>
 
 #include "errors/run_time_error.h"
+#include "support/error_of.h"
 #include "support/fake_platform.h"
 
 namespace tessarel::console {
@@ -13,6 +14,7 @@ namespace {
 
 using std::chrono::duration;
 using std::chrono::duration_cast;
+using testing::error_of;
 using testing::FakeClock;
 using testing::FakeMemory;
 using testing::FakeSpeaker;
@@ -92,8 +94,9 @@ TEST_F(ConsoleTest, WithoutATerminalRowsScrolledAwayInOneCallStillComeOut) {
   std::string text;
   std::string expected;
   for (int line = 1; line <= 30; ++line) {
-    text += "L" + std::to_string(line) + "\x01\r";
-    expected += "L" + std::to_string(line) + "?\n";
+    const std::string number = std::to_string(line);
+    text += "L" + number + "\x01\r";
+    expected += "L" + number + "?\n";
   }
   console.print_text(text);
   console.finish();
@@ -203,12 +206,7 @@ TEST_F(ConsoleTest, NoMemoryForTheToneQueueRaisesError7) {
   FakeTerminal terminal;
   Console console(terminal, clock_, speaker_, memory_);
   console.clear_screen();
-  try {
-    console.beep();
-    ADD_FAILURE() << "no run-time error";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number(), errors::kOutOfMemory);
-  }
+  EXPECT_EQ(error_of([&] { console.beep(); }), errors::kOutOfMemory);
   terminal.take_output();
   // A printed bell fails the same way; the text before it is on the terminal.
   EXPECT_THROW(console.print_text("BEFORE\aAFTER"), RunTimeError);
@@ -220,12 +218,7 @@ TEST_F(ConsoleTest, NoMemoryForTheToneQueueRaisesError7) {
 TEST_F(ConsoleTest, BadColourRaisesError5AfterTheValuesBeforeIt) {
   FakeTerminal terminal;
   Console console(terminal, clock_, speaker_, memory_);
-  try {
-    console.set_colour(14, 16);
-    ADD_FAILURE() << "no run-time error";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number(), errors::kIllegalFunctionCall);
-  }
+  EXPECT_EQ(error_of([&] { console.set_colour(14, 16); }), errors::kIllegalFunctionCall);
   EXPECT_EQ(console.screen().attribute(), 14);
 }
 

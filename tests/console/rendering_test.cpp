@@ -32,15 +32,37 @@ std::string expected_rendition(Attribute attribute) {
          std::to_string(kBackgroundSgr[background_of(attribute)]);
 }
 
-TEST(ColourMapping, EveryAttributeSelectsItsAnsiColours) {
-  for (int value = 0; value < 256; ++value) {
-    const auto attribute = static_cast<Attribute>(value);
-    EXPECT_EQ(select_graphic_rendition(attribute), "\x1b[" + expected_rendition(attribute) + "m")
-        << "attribute " << value;
+// Every PC colour as a foreground, every background twice, and blinking with dark and bright
+// foregrounds.
+TEST(ColourMapping, EachPcColourSelectsItsAnsiColour) {
+  const struct {
+    Attribute attribute;
+    const char* sent;
+  } cases[] = {
+      {0x70, "\x1b[0;30;47m"},    // black on light grey
+      {0x61, "\x1b[0;34;43m"},    // blue on brown
+      {0x52, "\x1b[0;32;45m"},    // green on magenta
+      {0x43, "\x1b[0;36;41m"},    // cyan on red
+      {0x34, "\x1b[0;31;46m"},    // red on cyan
+      {0x25, "\x1b[0;35;42m"},    // magenta on green
+      {0x16, "\x1b[0;33;44m"},    // brown on blue
+      {0x07, "\x1b[0;37;40m"},    // light grey on black
+      {0xF8, "\x1b[0;5;90;47m"},  // blinking dark grey on light grey
+      {0xE9, "\x1b[0;5;94;43m"},  // blinking light blue on brown
+      {0xDA, "\x1b[0;5;92;45m"},  // blinking light green on magenta
+      {0xCB, "\x1b[0;5;96;41m"},  // blinking light cyan on red
+      {0xBC, "\x1b[0;5;91;46m"},  // blinking light red on cyan
+      {0xAD, "\x1b[0;5;95;42m"},  // blinking light magenta on green
+      {0x9E, "\x1b[0;5;93;44m"},  // blinking yellow on blue
+      {0x8F, "\x1b[0;5;97;40m"},  // blinking white on black
+      {0x0E, "\x1b[0;93;40m"},    // the usage message's yellow
+      {0x84, "\x1b[0;5;31;40m"},  // blinking red on black
+      {0x9C, "\x1b[0;5;91;44m"},  // blinking light red on blue
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(select_graphic_rendition(test.attribute), test.sent)
+        << "attribute " << int{test.attribute};
   }
-  EXPECT_EQ(select_graphic_rendition(0x0E), "\x1b[0;93;40m");  // the usage message's yellow
-  EXPECT_EQ(select_graphic_rendition(0x07), "\x1b[0;37;40m");
-  EXPECT_EQ(select_graphic_rendition(0x9C), "\x1b[0;5;91;44m");
 }
 
 struct GlyphCase {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "errors/run_time_error.h"
+#include "support/error_of.h"
 
 namespace tessarel::console {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::error_of;
 
 struct Position {
   int row;
@@ -390,16 +392,8 @@ TEST_P(SetColour, ChangesAttributeAndBorder) {
   const ColourCase& test = GetParam();
   Screen screen(25, 80);
   for (const ColourStep& step : test.steps) {
-    if (step.raises) {
-      try {
-        screen.set_colour(step.foreground, step.background, step.border);
-        ADD_FAILURE() << "no run-time error";
-      } catch (const RunTimeError& error) {
-        EXPECT_EQ(error.number(), errors::kIllegalFunctionCall);
-      }
-    } else {
-      screen.set_colour(step.foreground, step.background, step.border);
-    }
+    EXPECT_EQ(error_of([&] { screen.set_colour(step.foreground, step.background, step.border); }),
+              step.raises ? errors::kIllegalFunctionCall : 0);
   }
   EXPECT_EQ(screen.attribute(), test.attribute);
   EXPECT_EQ(screen.border(), test.border);

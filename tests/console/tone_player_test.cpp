@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "errors/run_time_error.h"
+#include "support/error_of.h"
 #include "support/fake_platform.h"
 
 namespace tessarel::console {
@@ -13,6 +14,7 @@ namespace {
 using std::chrono::duration;
 using std::chrono::duration_cast;
 using std::chrono::nanoseconds;
+using testing::error_of;
 using Seconds = duration<double>;
 
 // The PC's clocks, from their definitions rather than from the player's constants.
@@ -203,12 +205,7 @@ TEST_F(TonePlayerTest, NoMemoryForTheQueueRaisesError7WithoutATone) {
   memory_.refuse = true;
   TonePlayer player(clock_, speaker_, memory_);
   for (auto queue : {&TonePlayer::beep, &TonePlayer::queue_beep_tone}) {
-    try {
-      (player.*queue)();
-      ADD_FAILURE() << "no run-time error";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.number(), errors::kOutOfMemory);
-    }
+    EXPECT_EQ(error_of([&] { (player.*queue)(); }), errors::kOutOfMemory);
   }
   EXPECT_TRUE(speaker_.events().empty());
   EXPECT_TRUE(clock_.sleeps().empty());

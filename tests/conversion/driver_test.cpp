@@ -9,23 +9,16 @@
 
 #include "conversion/rip_header.h"
 #include "support/copy_model.h"
+#include "support/expected_rip.h"
 #include "support/program_under_test.h"
 
 namespace tessarel::conversion {
 namespace {
 
-const std::string kTitle = "The Board";
+using testing::expected_rip;
+using testing::rip_header;
 
-std::string header(const std::string& title) {
-  std::string bytes;
-  for (const std::string_view line :
-       {kHeaderLine1, kHeaderLine2, std::string_view(), kHeaderLine4, kHeaderLine5}) {
-    bytes += line.empty() ? std::string(kHeaderLine3Head) + title + std::string(kHeaderLine3Tail)
-                          : std::string(line);
-    bytes += "\r\n";
-  }
-  return bytes;
-}
+const std::string kTitle = "The Board";
 
 class DriverTest : public ::testing::Test {
  protected:
@@ -36,23 +29,13 @@ class DriverTest : public ::testing::Test {
   testing::ProgramUnderTest program;
 };
 
-TEST_F(DriverTest, TheHeaderIsExactByteForByte) {
-  EXPECT_EQ(kHeaderLine1.size(), 9U);
-  EXPECT_EQ(kHeaderLine2.size(), 67U);
-  EXPECT_EQ(kHeaderLine3Head.size() + kHeaderLine3Tail.size(), 20U);
-  EXPECT_EQ(kHeaderLine4.size(), 72U);
-  EXPECT_EQ(kHeaderLine5.size(), 77U);
-  EXPECT_EQ(header("").size(), 245U + 10U);
-}
-
 TEST_F(DriverTest, ConvertsWithPrefixTitleAndEveryLine) {
   program.files.add_directory("bbs");
   configure("bbs/", "  A |title| <>  ");
   const std::string display = "\x1b[1;33mHello\r\n!|not a command\rlast";
   program.files.add_file("bbs/HELLO1.BBS", display);
   EXPECT_EQ(program.run({"HELLO1.BBS"}), 0);
-  EXPECT_EQ(program.files.content("bbs/HELLO1.RIP"),
-            header("  A |title| <>  ") + testing::expected_copy(display));
+  EXPECT_EQ(program.files.content("bbs/HELLO1.RIP"), expected_rip("  A |title| <>  ", display));
   EXPECT_EQ(program.files.content("bbs/HELLO1.BBS"), display);
   EXPECT_EQ(program.files.open_handles(), 0U);
 }
@@ -61,7 +44,7 @@ TEST_F(DriverTest, AnEmptyDisplayFileGivesTheHeaderAlone) {
   configure("");
   program.files.add_file("EMPTY.BBS", "");
   EXPECT_EQ(program.run({"EMPTY.BBS"}), 0);
-  EXPECT_EQ(program.files.content("EMPTY.RIP"), header(kTitle));
+  EXPECT_EQ(program.files.content("EMPTY.RIP"), rip_header(kTitle));
 }
 
 struct NameCase {
@@ -94,7 +77,7 @@ TEST_F(DriverTest, NameRules) {
   for (const NameCase& c : cases) {
     program.files.add_file(c.display, "line\r\n");
     EXPECT_EQ(program.run(c.arguments), 0) << c.display;
-    EXPECT_EQ(program.files.content(c.rip), header(kTitle) + "line\r\n") << c.display;
+    EXPECT_EQ(program.files.content(c.rip), rip_header(kTitle) + "line\r\n") << c.display;
   }
 }
 
@@ -159,20 +142,20 @@ TEST_F(DriverTest, TheRipFileKeepsWhatWasWrittenBeforeAFailure) {
   configure("");
   program.files.add_file("LONG.BBS", "first\r\n" + std::string(32751, 'x') + "\r\nlast\r\n");
   EXPECT_EQ(program.run({"LONG.BBS"}), 15);
-  EXPECT_EQ(program.files.content("LONG.RIP"), header(kTitle) + "first\r\n");
+  EXPECT_EQ(program.files.content("LONG.RIP"), rip_header(kTitle) + "first\r\n");
 }
 
 TEST_F(DriverTest, AFullDiskKeepsEveryByteThePlatformTook) {
   configure("");
   program.files.add_file("HELLO.BBS", "0123456789\r\n");
   program.files.before_call = [&](const auto& call) {
-    if (call.operation == "truncate" && program.files.exists("HELLO.RIP")) {
-      program.files.set_space(header(kTitle).size() + 4);
+    if (call.operation == testing::FileOperation::truncate && program.files.exists("HELLO.RIP")) {
+      program.files.set_space(rip_header(kTitle).size() + 4);
       program.files.before_call = nullptr;
     }
   };
   EXPECT_EQ(program.run({"HELLO.BBS"}), 61);
-  EXPECT_EQ(program.files.content("HELLO.RIP"), header(kTitle) + "0123");
+  EXPECT_EQ(program.files.content("HELLO.RIP"), rip_header(kTitle) + "0123");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the build tree under a temporary prefix and builds the Debian package into a temporary
 # directory, then checks what each holds: the program and its manual page and nothing else, the
-# package's control fields, and that the packaged program converts the bundled example.
+# package's control fields, the licence and changelog it carries as Debian wants them, and that
+# the packaged program converts the bundled example.
 # Usage: install_and_deb.sh SOURCE_DIR BUILD_DIR. Exits 77 (skipped) without dpkg-deb.
 set -eu
 source_dir=$1
@@ -40,10 +41,13 @@ set -- "$work"/out/*.deb
 deb=$1
 echo "built $(basename "$deb")"
 
-# The file list: the program, executable, and the compressed page; no other file.
+# The file list: the program, executable, the compressed page, the licence and the changelog; no
+# other file.
 dpkg-deb -c "$deb" >"$work/contents"
 files=$(awk '$1 !~ /^d/ { print $NF }' "$work/contents" | sort)
 expected_files="./usr/bin/tessarel
+./usr/share/doc/tessarel/changelog.Debian.gz
+./usr/share/doc/tessarel/copyright
 ./usr/share/man/man1/tessarel.1.gz"
 [ "$files" = "$expected_files" ] ||
   fail "the package holds these files:
@@ -55,7 +59,7 @@ grep -q '^-rwxr-xr-x root/root .* \./usr/bin/tessarel$' "$work/contents" ||
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tessarel ] || fail "Package: $(field Package)"
-[ "$(field Maintainer)" = "Tessarel developers" ] || fail "Maintainer: $(field Maintainer)"
+[ "$(field Maintainer)" = "Tessarel developers <dev@tessarel.invalid>" ] || fail "Maintainer: $(field Maintainer)"
 [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
 case "$(field Depends)" in
   *libc6*) ;;
@@ -68,6 +72,41 @@ dpkg-deb -x "$deb" "$work/root"
 gzip -dc "$work/root/usr/share/man/man1/tessarel.1.gz" >"$work/tessarel.1"
 cmp -s "$work/tessarel.1" "$source_dir/docs/tessarel.1" ||
   fail "the packaged manual page differs from docs/tessarel.1"
+
+# The licence in Debian's machine-readable copyright format: the copyright holder and the
+# permission notice of LICENSE, the notice's lines indented by one blank, an empty line as " .".
+copyright=$work/root/usr/share/doc/tessarel/copyright
+grep -q '^-rw-r--r-- root/root .* \./usr/share/doc/tessarel/copyright$' "$work/contents" ||
+  fail "the copyright file is not a plain file readable by all: $(grep copyright "$work/contents")"
+[ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file does not begin with the format line: $(head -n 1 "$copyright")"
+holder=$(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")
+[ -n "$holder" ] || fail "LICENSE holds no line 'Copyright (c) ...'"
+grep -qx "Copyright: $holder" "$copyright" || fail "the copyright file does not name '$holder'"
+sed -n '/^License: Expat$/,$p' "$copyright" | tail -n +2 >"$work/folded"
+! grep -nv '^ [^ ]' "$work/folded" >"$work/bad_lines" ||
+  fail "lines of the licence in the copyright file are not ' text' or ' .': $(cat "$work/bad_lines")"
+sed 's/^ //; s/^\.$//' "$work/folded" >"$work/notice"
+sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE" >"$work/license_notice"
+[ -s "$work/license_notice" ] || fail "LICENSE holds no permission notice"
+cmp -s "$work/notice" "$work/license_notice" ||
+  fail "the licence in the copyright file differs from LICENSE:
+$(diff "$work/license_notice" "$work/notice")"
+
+# The changelog, compressed, its latest entry for the package's own version.
+changelog=$work/root/usr/share/doc/tessarel/changelog.Debian.gz
+gzip -dc "$changelog" >"$work/changelog" || fail "changelog.Debian.gz is not gzip data"
+first=$(head -n 1 "$work/changelog")
+case "$first" in
+  "tessarel ($(field Version)) "*) ;;
+  *) fail "the changelog's latest entry is not for version $(field Version): $first" ;;
+esac
+grep -q '^ -- .* <.*>  [A-Z][a-z][a-z], [0-9][0-9]* [A-Z][a-z][a-z] [0-9]\{4\} [0-9:]\{8\} [+-][0-9]\{4\}$' \
+  "$work/changelog" || fail "the changelog's entry lacks its closing ' -- name <address>  date' line"
+if command -v dpkg-parsechangelog >/dev/null 2>&1; then
+  dpkg-parsechangelog -l "$work/changelog" >/dev/null 2>"$work/parse.err" ||
+    fail "dpkg-parsechangelog cannot read the changelog: $(cat "$work/parse.err")"
+fi
 
 mkdir "$work/run"
 cp "$source_dir/examples/WELCOME.BBS" "$source_dir/examples/TESSAREL.CFG" "$work/run/"

@@ -23,6 +23,7 @@
 namespace tessarel::reliability {
 namespace {
 
+using testing::FileOperation;
 using testing::ObservedRun;
 using testing::ProgramUnderTest;
 using testing::report_text;
@@ -99,7 +100,7 @@ Recording record(const Scenario& scenario) {
   return recording;
 }
 
-bool is(const Call& call, std::string_view operation, std::string_view target) {
+bool is(const Call& call, FileOperation operation, std::string_view target) {
   return call.operation == operation && call.target == target;
 }
 
@@ -128,28 +129,29 @@ std::vector<std::uint32_t> locations_of(const Recording& recording) {
       if (ends_phase(calls[locations.size() - 1])) return;
     }
   };
-  phase(257, [](const Call& c) { return is(c, "read_at", kConfigPath); });
-  phase(267, [](const Call& c) { return is(c, "read_at", kConfigPath); });
-  phase(284, [](const Call& c) { return is(c, "read_at", kConfigPath); });
-  phase(298, [](const Call& c) { return is(c, "close", kConfigPath); });
-  phase(330, [](const Call& c) { return is(c, "read_at", kDisplayPath); });
-  phase(414, [](const Call& c) { return is(c, "truncate", kRipPath); });
+  phase(257, [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
+  phase(267, [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
+  phase(284, [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
+  phase(298, [](const Call& c) { return is(c, FileOperation::close, kConfigPath); });
+  phase(330, [](const Call& c) { return is(c, FileOperation::read_at, kDisplayPath); });
+  phase(414, [](const Call& c) { return is(c, FileOperation::truncate, kRipPath); });
   for (const std::uint32_t location : {431, 435, 452, 456, 496, 500, 517, 521, 538, 542}) {
-    phase(location, [](const Call& c) { return is(c, "write", kRipPath); });
+    phase(location, [](const Call& c) { return is(c, FileOperation::write, kRipPath); });
   }
   bool after_write = true;
   while (locations.size() < calls.size()) {
     const std::size_t j = locations.size();
     const Call& call = calls[j];
-    if (is(call, "read_at", kDisplayPath)) {
+    if (is(call, FileOperation::read_at, kDisplayPath)) {
       locations.push_back(after_write ? 549 : 566);
       after_write = false;
-    } else if (is(call, "write", kRipPath)) {
+    } else if (is(call, FileOperation::write, kRipPath)) {
       locations.push_back(recording.added_by(j) == "\r\n" ? 595 : 591);
       after_write = true;
-    } else if (is(call, "close", kDisplayPath)) {
+    } else if (is(call, FileOperation::close, kDisplayPath)) {
       locations.push_back(604);
-    } else if (is(call, "truncate", kRipPath) || is(call, "close", kRipPath)) {
+    } else if (is(call, FileOperation::truncate, kRipPath) ||
+               is(call, FileOperation::close, kRipPath)) {
       locations.push_back(611);
     } else {
       ADD_FAILURE() << "call " << j + 1 << " (" << call.operation << " " << call.target
@@ -192,7 +194,10 @@ Expectation expect(const Recording& recording, const std::vector<std::uint32_t>&
     // The first write from here on meets the full disk; a write at the call itself still gets
     // half of its bytes in. With no write left, nothing notices.
     std::size_t write = j;
-    while (write < recording.calls.size() && recording.calls[write].operation != "write") ++write;
+    while (write < recording.calls.size() &&
+           recording.calls[write].operation != FileOperation::write) {
+      ++write;
+    }
     if (write == recording.calls.size()) return completes;
     const std::size_t space = write == j ? recording.added_by(j).size() / 2 : 0;
     return {.number = kind.number,
@@ -204,16 +209,18 @@ Expectation expect(const Recording& recording, const std::vector<std::uint32_t>&
   // Probes and listings match the name's letter case against what exists. "Not found" only sends
   // the lookup on (a probe to the listing, which finds the name; a listing to the name as typed,
   // here the right one); any other failure ends the open at once, as the open's own calls do.
-  if ((call.operation == "probe" || call.operation == "list_directory") && kind.error == ENOENT) {
+  if ((call.operation == FileOperation::probe || call.operation == FileOperation::list_directory) &&
+      kind.error == ENOENT) {
     return completes;
   }
   // Open for output takes "not found" as the cue to create the file and open it again.
-  if (kind.error == ENOENT && is(call, "open", kRipPath) &&
-      (j == 0 || !is(recording.calls[j - 1], "create", kRipPath))) {
+  if (kind.error == ENOENT && is(call, FileOperation::open, kRipPath) &&
+      (j == 0 || !is(recording.calls[j - 1], FileOperation::create, kRipPath))) {
     return completes;
   }
   // Creating a file fails with "not found" only when a directory of its path is missing.
-  const int number = call.operation == "create" && kind.error == ENOENT ? 76 : kind.number;
+  const int number =
+      call.operation == FileOperation::create && kind.error == ENOENT ? 76 : kind.number;
   return {.number = number, .location = locations[j], .rip = recording.rip_before[j]};
 }
 

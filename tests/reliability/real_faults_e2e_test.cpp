@@ -101,9 +101,12 @@ std::size_t copied_prefix(const std::string& display, const std::string& body) {
 }
 
 TEST(RealFaults, ADisplayFileCutShortWhileConvertingEndsCleanly) {
-  // When exactly the cut lands between the binary's reads cannot be chosen from outside, so
-  // the test accepts every point: the run must end normally, and the RIP file must be the copy
-  // of a prefix of the original that reaches at least to the cut.
+  // When exactly the cut lands between the binary's reads cannot be chosen from outside, so the
+  // test accepts every point and checks what the program promises for each: the RIP file is the
+  // copy of a prefix of the original that reaches at least to the cut, and the run ends normally,
+  // with one exception. When the reader is already past the new end and the cut lands between
+  // the test for the end of the file (549) and the read of the next line (566), that line is gone
+  // by the time it is read: reading it is input past the end, error 62 at 566.
   const TempDir dir;
   const std::string display = lines_of_art(8'000'000);
   const std::size_t cut_to = 1'000'037;
@@ -128,8 +131,11 @@ TEST(RealFaults, ADisplayFileCutShortWhileConvertingEndsCleanly) {
   finished = true;
   cutter.join();
 
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.standard_error, "");
+  const bool ended_normally = run.exit_status == 0 && run.standard_error.empty();
+  const bool next_line_cut_away =
+      run.exit_status == 62 && run.standard_error == "Error 62 at pgm-ctr: 566\n";
+  EXPECT_TRUE(ended_normally || next_line_cut_away)
+      << "exit status " << run.exit_status << ", standard error \"" << run.standard_error << '"';
   ASSERT_TRUE(cut) << "the conversion ended before the file could be cut";
   const std::string rip = read_file(rip_path);
   const std::string header = testing::rip_header("Cut");

@@ -18,6 +18,7 @@ using testing::expected_rip;
 using testing::ProgramUnderTest;
 using testing::run_observed;
 using Call = testing::VirtualFileSystem::Call;
+using testing::FileOperation;
 
 constexpr int kHeaderWrites = 10;
 
@@ -37,8 +38,8 @@ class SharedDisplayFile : public ::testing::Test {
 
   // Runs `change` once, just before the n-th write of a copied line (header writes not counted).
   void before_copy_write(int n, const std::function<void()>& change) {
-    program.files.before_call = [this, n, writes = 0, change](const Call& call) mutable {
-      if (call.operation == "write" && ++writes == kHeaderWrites + n) change();
+    program.files.before_call = [n, writes = 0, change](const Call& call) mutable {
+      if (call.operation == FileOperation::write && ++writes == kHeaderWrites + n) change();
     };
   }
 
@@ -51,7 +52,7 @@ TEST_F(SharedDisplayFile, LinesAppendedDuringTheConversionAreCopied) {
   // of them is written, a line without a line end.
   std::string& content = program.files.mutable_content("GROW.ANS");
   program.files.before_call = [&, writes = 0](const Call& call) mutable {
-    if (call.operation != "write") return;
+    if (call.operation != FileOperation::write) return;
     ++writes;
     if (writes == kHeaderWrites + 1) content += " and more\r\nthird\r\nfourth\r\n";
     if (writes == kHeaderWrites + 8) content += "tail";
@@ -85,7 +86,7 @@ TEST_F(SharedDisplayFile, AFileCutShortEndsTheCopyWhereItNowEnds) {
     fresh.files.add_file("TESSAREL.CFG", "\r\nT\r\n");
     fresh.files.add_file("CUT.ANS", original);
     fresh.files.before_call = [&, writes = 0](const Call& call) mutable {
-      if (call.operation == "write" && ++writes == kHeaderWrites + 5) {
+      if (call.operation == FileOperation::write && ++writes == kHeaderWrites + 5) {
         fresh.files.mutable_content("CUT.ANS").resize(c.cut_to);
       }
     };

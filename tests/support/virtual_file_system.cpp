@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 
 namespace tessarel::testing {
 
@@ -26,6 +27,38 @@ std::string parent(const std::string& path) {
 }
 
 }  // namespace
+
+std::string_view name_of(FileOperation operation) {
+  switch (operation) {
+    case FileOperation::open:
+      return "open";
+    case FileOperation::create:
+      return "create";
+    case FileOperation::describe:
+      return "describe";
+    case FileOperation::read_at:
+      return "read_at";
+    case FileOperation::read:
+      return "read";
+    case FileOperation::write:
+      return "write";
+    case FileOperation::truncate:
+      return "truncate";
+    case FileOperation::make_raw:
+      return "make_raw";
+    case FileOperation::close:
+      return "close";
+    case FileOperation::probe:
+      return "probe";
+    case FileOperation::list_directory:
+      return "list_directory";
+  }
+  return "unknown operation";
+}
+
+std::ostream& operator<<(std::ostream& out, FileOperation operation) {
+  return out << name_of(operation);
+}
 
 void VirtualFileSystem::add_file(const std::string& path, std::string content) {
   auto& entry = nodes_[normal(path)];
@@ -74,13 +107,13 @@ void VirtualFileSystem::fail_call(std::size_t call_number, int error) {
   failing_calls_[call_number] = error;
 }
 
-void VirtualFileSystem::fail_next(const std::string& operation, int error, std::size_t skip) {
+void VirtualFileSystem::fail_next(FileOperation operation, int error, std::size_t skip) {
   failing_operations_[operation] = {skip, error};
 }
 
 void VirtualFileSystem::set_space(std::size_t bytes) { space_ = bytes; }
 
-std::size_t VirtualFileSystem::count(const std::string& operation) const {
+std::size_t VirtualFileSystem::count(FileOperation operation) const {
   return static_cast<std::size_t>(std::count_if(
       calls_.begin(), calls_.end(), [&](const Call& call) { return call.operation == operation; }));
 }
@@ -90,7 +123,7 @@ std::size_t VirtualFileSystem::raw_terminals() const {
       nodes_.begin(), nodes_.end(), [](const auto& entry) { return entry.second->raw; }));
 }
 
-int VirtualFileSystem::enter(const std::string& operation, const std::string& target) {
+int VirtualFileSystem::enter(FileOperation operation, const std::string& target) {
   calls_.push_back({operation, target});
   if (before_call) before_call(calls_.back());
   if (const auto found = failing_calls_.find(calls_.size()); found != failing_calls_.end()) {
@@ -126,7 +159,7 @@ int VirtualFileSystem::parent_error(const std::string& path) const {
 }
 
 Result<Handle> VirtualFileSystem::open(const std::string& path, Access access) {
-  if (const int error = enter("open", path); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::open, path); error != 0) return {.error = error};
   if (path.empty()) return {.error = ENOENT};
   if (const int error = parent_error(path); error != 0) return {.error = error};
   const auto found = node(path);
@@ -140,7 +173,7 @@ Result<Handle> VirtualFileSystem::open(const std::string& path, Access access) {
 }
 
 int VirtualFileSystem::create(const std::string& path) {
-  if (const int error = enter("create", path); error != 0) return error;
+  if (const int error = enter(FileOperation::create, path); error != 0) return error;
   if (const int error = parent_error(path); error != 0) return error;
   if (node(path)) return EEXIST;
   add_file(path, "");
@@ -148,7 +181,9 @@ int VirtualFileSystem::create(const std::string& path) {
 }
 
 Result<platform::HandleInfo> VirtualFileSystem::describe(Handle handle) {
-  if (const int error = enter("describe", path_of(handle)); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::describe, path_of(handle)); error != 0) {
+    return {.error = error};
+  }
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
   return {.value = {.kind = found->second.node->kind, .identity = {1, found->second.node->inode}}};
@@ -156,7 +191,9 @@ Result<platform::HandleInfo> VirtualFileSystem::describe(Handle handle) {
 
 Result<std::size_t> VirtualFileSystem::read_at(Handle handle, std::uint64_t offset,
                                                std::span<char> buffer) {
-  if (const int error = enter("read_at", path_of(handle)); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::read_at, path_of(handle)); error != 0) {
+    return {.error = error};
+  }
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
   const std::string& bytes = found->second.node->content;
@@ -167,7 +204,9 @@ Result<std::size_t> VirtualFileSystem::read_at(Handle handle, std::uint64_t offs
 }
 
 Result<std::size_t> VirtualFileSystem::read(Handle handle, std::span<char> buffer) {
-  if (const int error = enter("read", path_of(handle)); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::read, path_of(handle)); error != 0) {
+    return {.error = error};
+  }
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
   std::string& bytes = found->second.node->content;
@@ -178,7 +217,9 @@ Result<std::size_t> VirtualFileSystem::read(Handle handle, std::span<char> buffe
 }
 
 Result<std::size_t> VirtualFileSystem::write(Handle handle, std::span<const char> bytes) {
-  if (const int error = enter("write", path_of(handle)); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::write, path_of(handle)); error != 0) {
+    return {.error = error};
+  }
   const auto found = handles_.find(handle);
   if (found == handles_.end() || found->second.access != Access::write) return {.error = EBADF};
   OpenFile& file = found->second;
@@ -203,7 +244,7 @@ Result<std::size_t> VirtualFileSystem::write(Handle handle, std::span<const char
 }
 
 int VirtualFileSystem::truncate(Handle handle, std::uint64_t length) {
-  if (const int error = enter("truncate", path_of(handle)); error != 0) return error;
+  if (const int error = enter(FileOperation::truncate, path_of(handle)); error != 0) return error;
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return EBADF;
   if (found->second.node->kind != FileKind::regular) return EINVAL;
@@ -212,7 +253,7 @@ int VirtualFileSystem::truncate(Handle handle, std::uint64_t length) {
 }
 
 int VirtualFileSystem::make_raw(Handle handle) {
-  if (const int error = enter("make_raw", path_of(handle)); error != 0) return error;
+  if (const int error = enter(FileOperation::make_raw, path_of(handle)); error != 0) return error;
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return EBADF;
   if (found->second.node->kind != FileKind::terminal) return ENOTTY;
@@ -221,7 +262,7 @@ int VirtualFileSystem::make_raw(Handle handle) {
 }
 
 int VirtualFileSystem::close(Handle handle) {
-  const int error = enter("close", path_of(handle));
+  const int error = enter(FileOperation::close, path_of(handle));
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return EBADF;
   found->second.node->raw = false;  // closing gives a terminal its modes back
@@ -230,13 +271,15 @@ int VirtualFileSystem::close(Handle handle) {
 }
 
 int VirtualFileSystem::probe(const std::string& path) {
-  if (const int error = enter("probe", path); error != 0) return error;
+  if (const int error = enter(FileOperation::probe, path); error != 0) return error;
   if (const int error = parent_error(path); error != 0) return error;
   return node(path) ? 0 : ENOENT;
 }
 
 Result<std::vector<std::string>> VirtualFileSystem::list_directory(const std::string& path) {
-  if (const int error = enter("list_directory", path); error != 0) return {.error = error};
+  if (const int error = enter(FileOperation::list_directory, path); error != 0) {
+    return {.error = error};
+  }
   const std::string directory = normal(path);
   if (directory != "." && directory != "/") {
     const auto found = node(directory);

@@ -2,16 +2,37 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
 
 namespace tessarel::testing {
+
+// The platform calls of the in-memory file system, one for each of its entry points. Tests name
+// the calls they fail, count or look for with these, so a misspelt call does not compile.
+enum class FileOperation {
+  open,
+  create,
+  describe,
+  read_at,
+  read,
+  write,
+  truncate,
+  make_raw,
+  close,
+  probe,
+  list_directory,
+};
+
+std::string_view name_of(FileOperation operation);
+std::ostream& operator<<(std::ostream& out, FileOperation operation);
 
 // An in-memory file system for tests. It logs every call, can fail any call with any errno, can
 // limit the space that writes may fill, and can run a hook before each call so a test can change
@@ -19,8 +40,8 @@ namespace tessarel::testing {
 class VirtualFileSystem final : public platform::FileSystem {
  public:
   struct Call {
-    std::string operation;  // "open", "create", "describe", "read_at", "read", "write", ...
-    std::string target;     // the path, or the path of the handle's file
+    FileOperation operation;
+    std::string target;  // the path, or the path of the handle's file
   };
 
   // Files and directories.
@@ -37,13 +58,13 @@ class VirtualFileSystem final : public platform::FileSystem {
 
   // Faults.
   void fail_call(std::size_t call_number, int error);  // the n-th call, counting from 1
-  void fail_next(const std::string& operation, int error, std::size_t skip = 0);
+  void fail_next(FileOperation operation, int error, std::size_t skip = 0);
   void set_space(std::size_t bytes);  // bytes that writes may still add
   std::function<void(const Call&)> before_call;
 
   // What happened.
   [[nodiscard]] const std::vector<Call>& calls() const { return calls_; }
-  [[nodiscard]] std::size_t count(const std::string& operation) const;
+  [[nodiscard]] std::size_t count(FileOperation operation) const;
   [[nodiscard]] std::size_t open_handles() const { return handles_.size(); }
   [[nodiscard]] std::size_t raw_terminals() const;
   // What a device received.
@@ -81,7 +102,7 @@ class VirtualFileSystem final : public platform::FileSystem {
   };
 
   // Logs the call and returns the errno it is to fail with, or 0.
-  int enter(const std::string& operation, const std::string& target);
+  int enter(FileOperation operation, const std::string& target);
   std::string path_of(platform::Handle handle) const;
   std::shared_ptr<Node> node(const std::string& path) const;
   int parent_error(const std::string& path) const;
@@ -92,7 +113,7 @@ class VirtualFileSystem final : public platform::FileSystem {
   std::uint64_t next_inode_ = 1;
   std::optional<std::size_t> space_;
   std::map<std::size_t, int> failing_calls_;
-  std::map<std::string, std::pair<std::size_t, int>> failing_operations_;
+  std::map<FileOperation, std::pair<std::size_t, int>> failing_operations_;
   std::vector<Call> calls_;
 };
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "strings/string_space.h"
 #include "support/error_of.h"
@@ -15,6 +17,7 @@ namespace tessarel::textfile {
 namespace {
 
 using testing::error_of;
+using testing::FileOperation;
 
 class ChannelListTest : public ::testing::Test {
  protected:
@@ -36,6 +39,9 @@ struct OpenCase {
   std::string file_name;
   bool output;
   int error;
+  // A platform call that fails with this errno, for failures that only a race or a failing
+  // medium produce.
+  std::optional<std::pair<FileOperation, int>> failing_call{};
 };
 
 void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
@@ -54,24 +60,31 @@ class OpenFailures : public ChannelListTest, public ::testing::WithParamInterfac
 
 TEST_P(OpenFailures, RaiseTheirErrorAndLeaveNothingOpen) {
   const OpenCase& c = GetParam();
+  if (c.failing_call) files.fail_next(c.failing_call->first, c.failing_call->second);
+  const bool existed = files.exists(c.file_name);
   EXPECT_EQ(c.output ? open_output(5, c.file_name) : open_input(5, c.file_name), c.error);
   EXPECT_FALSE(channels.any_open());
   EXPECT_EQ(files.open_handles(), 0U);
+  EXPECT_EQ(files.exists(c.file_name), existed) << "no file is made";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OpenFailures,
-    ::testing::Values(OpenCase{"Empty", "", false, 64}, OpenCase{"Star", "*.BBS", false, 64},
-                      OpenCase{"Question", "HELLO.BB?", true, 64},
-                      OpenCase{"NullDevice", "NULL:X", false, 54},
-                      OpenCase{"LowerCaseDevice", "lpt1:", true, 54},
-                      OpenCase{"MixedCaseDevice", "Cons:anything", false, 54},
-                      OpenCase{"MissingFile", "NOPE.BBS", false, 53},
-                      OpenCase{"MissingDirectory", "nodir/x.bbs", false, 76},
-                      OpenCase{"MissingDirectoryForOutput", "nodir/X.RIP", true, 76},
-                      OpenCase{"FileAsDirectory", "plain/x", false, 76},
-                      OpenCase{"ReadOnlyOutput", "LOCKED.RIP", true, 75},
-                      OpenCase{"DirectoryAsInput", "art", false, 75}),
+    ::testing::Values(
+        OpenCase{"Empty", "", false, 64}, OpenCase{"Star", "*.BBS", false, 64},
+        OpenCase{"Question", "HELLO.BB?", true, 64}, OpenCase{"NullDevice", "NULL:X", false, 54},
+        OpenCase{"LowerCaseDevice", "lpt1:", true, 54},
+        OpenCase{"MixedCaseDevice", "Cons:anything", false, 54},
+        OpenCase{"MissingFile", "NOPE.BBS", false, 53},
+        OpenCase{"MissingDirectory", "nodir/x.bbs", false, 76},
+        OpenCase{"MissingDirectoryForOutput", "nodir/X.RIP", true, 76},
+        OpenCase{"FileAsDirectory", "plain/x", false, 76},
+        OpenCase{"ReadOnlyOutput", "LOCKED.RIP", true, 75},
+        OpenCase{"DirectoryAsInput", "art", false, 75},
+        // Creating a file fails with ENOENT only when a directory of its path does not exist
+        // (here it vanished after the name was resolved): path not found, not file not found.
+        OpenCase{
+            "CreateFindsNoDirectory", "art/NEW.RIP", true, 76, {{FileOperation::create, ENOENT}}}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(ChannelListTest, ReadOnlyOutputFileIsUntouched) {
@@ -133,7 +146,7 @@ TEST_F(ChannelListTest, LetterCaseIsMatchedPerPathComponent) {
 // letter case, no "not found" for a file that is there.
 struct LookupFailure {
   std::string name;
-  std::string operation;  // the lookup that fails: "probe" or "list_directory"
+  FileOperation operation;  // the lookup that fails: a probe or a listing
   int error;
   bool output;
   std::string file_name;
@@ -153,7 +166,7 @@ TEST_P(LookupFailures, EndTheOpenWithTheirErrorAndTouchNoFile) {
   files.add_file("art/A.ANS", "");
   files.fail_next(c.operation, c.error);
   EXPECT_EQ(c.output ? open_output(3, c.file_name) : open_input(2, c.file_name), c.number);
-  EXPECT_EQ(files.count("open"), 0U) << "no file is opened under a guessed name";
+  EXPECT_EQ(files.count(FileOperation::open), 0U) << "no file is opened under a guessed name";
   EXPECT_FALSE(files.exists("HELLO1.RIP"));
   EXPECT_EQ(files.content("hello1.rip"), "keep");
   EXPECT_FALSE(channels.any_open());
@@ -161,17 +174,20 @@ TEST_P(LookupFailures, EndTheOpenWithTheirErrorAndTouchNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LookupFailures,
-    ::testing::Values(
-        LookupFailure{"UnlistableDirectoryForOutput", "list_directory", EACCES, true, "HELLO1.RIP",
-                      75},
-        LookupFailure{"ListingIoErrorForOutput", "list_directory", EIO, true, "HELLO1.RIP", 72},
-        LookupFailure{"ListingTooManyFilesForOutput", "list_directory", EMFILE, true, "HELLO1.RIP",
-                      67},
-        LookupFailure{"UnlistableDirectoryForInput", "list_directory", EACCES, false, "hello1.bbs",
-                      75},
-        LookupFailure{"ProbeIoErrorForInput", "probe", EIO, false, "HELLO1.BBS", 72},
-        LookupFailure{"ProbeOfADirectoryDenied", "probe", EACCES, false, "art/A.ANS", 75},
-        LookupFailure{"ProbeTooManyFilesForOutput", "probe", EMFILE, true, "hello1.rip", 67}),
+    ::testing::Values(LookupFailure{"UnlistableDirectoryForOutput", FileOperation::list_directory,
+                                    EACCES, true, "HELLO1.RIP", 75},
+                      LookupFailure{"ListingIoErrorForOutput", FileOperation::list_directory, EIO,
+                                    true, "HELLO1.RIP", 72},
+                      LookupFailure{"ListingTooManyFilesForOutput", FileOperation::list_directory,
+                                    EMFILE, true, "HELLO1.RIP", 67},
+                      LookupFailure{"UnlistableDirectoryForInput", FileOperation::list_directory,
+                                    EACCES, false, "hello1.bbs", 75},
+                      LookupFailure{"ProbeIoErrorForInput", FileOperation::probe, EIO, false,
+                                    "HELLO1.BBS", 72},
+                      LookupFailure{"ProbeOfADirectoryDenied", FileOperation::probe, EACCES, false,
+                                    "art/A.ANS", 75},
+                      LookupFailure{"ProbeTooManyFilesForOutput", FileOperation::probe, EMFILE,
+                                    true, "hello1.rip", 67}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(ChannelListTest, TheDisplayFileIsNeverOpenedForOutput) {
@@ -181,7 +197,7 @@ TEST_F(ChannelListTest, TheDisplayFileIsNeverOpenedForOutput) {
   EXPECT_EQ(open_output(3, "HELLO.RIP"), 70);
   EXPECT_EQ(open_output(3, "alias.rip"), 70);
   EXPECT_EQ(files.content("HELLO.RIP"), "precious\r\n");
-  EXPECT_EQ(files.count("truncate"), 0U);
+  EXPECT_EQ(files.count(FileOperation::truncate), 0U);
 }
 
 TEST_F(ChannelListTest, EndOfFile) {
@@ -218,12 +234,12 @@ TEST_F(ChannelListTest, InputSeesWhatAnotherProcessWritesMeanwhile) {
 TEST_F(ChannelListTest, EachUseRereadsABlockOfAtMost128Bytes) {
   files.add_file("BIG", std::string(300, 'x') + "\r\n");
   ASSERT_EQ(open_input(2, "BIG"), 0);
-  const std::size_t at_open = files.count("read_at");
+  const std::size_t at_open = files.count(FileOperation::read_at);
   EXPECT_FALSE(channels.end_of_file(2));
   EXPECT_EQ(read_line(channels, space, 2).size(), 300U);
   // One read for end of file, one at the start of the line, then one each time the block is used
   // up: 128, 256, and the tail with the line end.
-  EXPECT_EQ(files.count("read_at") - at_open, 1U + 3U);
+  EXPECT_EQ(files.count(FileOperation::read_at) - at_open, 1U + 3U);
 }
 
 TEST_F(ChannelListTest, CloseSetsTheLengthToWhatWasWrittenAndAppendsNothing) {
@@ -242,13 +258,13 @@ TEST_F(ChannelListTest, CloseAllClosesTheNewestFirstAndStopsAtAFailure) {
   ASSERT_EQ(open_input(2, "A"), 0);
   ASSERT_EQ(open_output(3, "B"), 0);
   ASSERT_EQ(open_input(4, "A"), 0);
-  files.fail_next("close", EIO, 1);  // the second close fails
+  files.fail_next(FileOperation::close, EIO, 1);  // the second close fails
   EXPECT_EQ(channels.close_all(), 72);
   EXPECT_TRUE(channels.any_open()) << "channel 2, opened first, is still open";
   std::vector<std::string> closed;
   for (const auto& call : files.calls()) {
-    if (call.operation == "close" || call.operation == "truncate") {
-      closed.push_back(call.operation + " " + call.target);
+    if (call.operation == FileOperation::close || call.operation == FileOperation::truncate) {
+      closed.push_back(std::string(name_of(call.operation)) + " " + call.target);
     }
   }
   EXPECT_EQ(closed, (std::vector<std::string>{"truncate B", "close A", "truncate B", "close B"}));
@@ -258,7 +274,7 @@ TEST_F(ChannelListTest, CloseAllClosesTheNewestFirstAndStopsAtAFailure) {
 
 TEST_F(ChannelListTest, AFailedCloseStillFreesTheChannel) {
   ASSERT_EQ(open_output(3, "OUT"), 0);
-  files.fail_next("truncate", EIO);
+  files.fail_next(FileOperation::truncate, EIO);
   EXPECT_EQ(error_of([&] { channels.close(3); }), 72);
   EXPECT_FALSE(channels.any_open());
   EXPECT_EQ(files.open_handles(), 0U) << "the handle is closed even when cutting failed";

@@ -19,6 +19,7 @@ using strings::StringSpace;
 using strings::StringValue;
 using ::testing::ElementsAreArray;
 using testing::error_of;
+using testing::FileOperation;
 
 class LinesTest : public ::testing::Test {
  protected:
@@ -102,12 +103,7 @@ TEST_F(LinesTest, LinesAreLimitedTo32750Bytes) {
 
   files.add_file("LONG", std::string(32751, 'a') + "\r\n");
   channels.open_input(4, text("LONG"));
-  try {
-    static_cast<void>(read_line(channels, space, 4));
-    FAIL() << "a line of 32751 bytes was read";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number(), 15);
-  }
+  EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 4)); }), 15);
 }
 
 TEST_F(LinesTest, ReadingPastTheDataRaises62AndConsumesNothing) {
@@ -116,12 +112,7 @@ TEST_F(LinesTest, ReadingPastTheDataRaises62AndConsumesNothing) {
   channels.open_input(1, text("CFG"));
   EXPECT_EQ(read_line(channels, space, 1).view(), "PREFIX");
   for (int attempt = 0; attempt < 2; ++attempt) {
-    try {
-      static_cast<void>(read_line(channels, space, 1));
-      FAIL() << "read past the end of the data";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.number(), 62);
-    }
+    EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 1)); }), 62) << attempt;
   }
   EXPECT_TRUE(channels.end_of_file(1));
 }
@@ -144,18 +135,14 @@ TEST_F(LinesTest, EveryWriteGoesThroughAtOnceAndNoLineEndIsInserted) {
   write_text(channels, 3, StringValue());
   end_line(channels, 3);
   EXPECT_EQ(files.content("OUT"), std::string(300, 'z') + "\r\n");
-  EXPECT_EQ(files.count("write"), 2U) << "one write for the text, one for the line end";
+  EXPECT_EQ(files.count(FileOperation::write), 2U)
+      << "one write for the text, one for the line end";
 }
 
 TEST_F(LinesTest, ShortWritesAreDiskFullAndKeepWhatWasWritten) {
   channels.open_output(3, text("OUT"));
   files.set_space(5);
-  try {
-    write_text(channels, 3, text("ABCDEFGH"));
-    FAIL() << "a short write passed";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number(), 61);
-  }
+  EXPECT_EQ(error_of([&] { write_text(channels, 3, text("ABCDEFGH")); }), 61);
   channels.close(3);
   EXPECT_EQ(files.content("OUT"), "ABCDE");
 }
@@ -167,19 +154,14 @@ TEST_F(LinesTest, DevicesReadOneByteAtATimeAndACrAloneEndsTheLine) {
   EXPECT_EQ(read_line(channels, space, 2).view(), "A");
   EXPECT_EQ(read_line(channels, space, 2).view(), "\nB") << "the LF after a device's CR stays";
   EXPECT_TRUE(channels.end_of_file(2));
-  EXPECT_EQ(files.count("read_at"), 0U);
+  EXPECT_EQ(files.count(FileOperation::read_at), 0U);
 }
 
 TEST_F(LinesTest, ShortWriteToADeviceIs57) {
   files.add_device("TTY", "", true);
   channels.open_output(3, text("TTY"));
-  files.fail_next("write", ENOSPC);
-  try {
-    end_line(channels, 3);
-    FAIL();
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number(), 57);
-  }
+  files.fail_next(FileOperation::write, ENOSPC);
+  EXPECT_EQ(error_of([&] { end_line(channels, 3); }), 57);
 }
 
 }  // namespace
