@@ -7,6 +7,8 @@ int main(int argc, char** argv) {
   using namespace tessarel;
   // The one place that chooses the platform: the one this build runs on. Nothing is copied
   // here: until the start-up checks have passed, the run takes no memory it might not get.
-  const std::span<const char* const> arguments(argv, argc > 0 ? static_cast<std::size_t>(argc) : 0);
-  return program::run_program(platform::default_platform(), arguments.subspan(argc > 0 ? 1 : 0));
+  const std::span<const char* const> given(argv, static_cast<std::size_t>(argc));
+  // The first is the program's name.
+  return program::run_program(platform::default_platform(),
+                              given.empty() ? given : given.subspan(1));
 }

@@ -13,9 +13,9 @@ namespace tessarel::platform {
 // console's terminal, give raw terminals their modes back and end the process by the signal. A
 // signal that the parent process set to be ignored stays ignored. SIGPIPE and SIGXFSZ are
 // ignored, so that a write to a pipe whose reader has gone, or past the file-size limit, fails
-// with its error and the run reports it. A signal handler is given no
-// context, so the handlers keep what they need in this file's own state for the whole process:
-// only one of these may have them taken over at a time.
+// with its error and the run reports it. A signal handler is given no context, so the handlers
+// keep what they need in this file's own state for the whole process: only one of these may have
+// them taken over at a time.
 class PosixSignals final : public Signals {
  public:
   // console_fd: the descriptor the console draws on. The cursor is shown on it again only when it
