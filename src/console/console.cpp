@@ -29,6 +29,8 @@ Console::Console(platform::Terminal& terminal, platform::Clock& clock, platform:
   screen_.set_listener(this);
   if (interactive_) {
     terminal_.write(VtRenderer::start());
+    // Until something is drawn, the cursor is wherever the user's terminal had it.
+    terminal_.set_ending_for_signals(VtRenderer::show_cursor());
   }
 }
 
@@ -43,6 +45,7 @@ void Console::restore() noexcept {
     speaker_.silence();
     if (interactive_) {
       terminal_.write(VtRenderer::finish(screen_));
+      terminal_.set_ending_for_signals({});
     }
   } catch (...) {  // NOLINT(bugprone-empty-catch): nothing more can be given back
   }
@@ -66,9 +69,18 @@ void Console::show() {
     if (!output.empty()) {
       terminal_.write(output);
     }
+    keep_ending_for_signals();
   } else if (!plain_lines_.empty()) {
     terminal_.write(plain_lines_);
     plain_lines_.clear();
+  }
+}
+
+// A signal that ends the run from here on gives the terminal back as finish() would now.
+void Console::keep_ending_for_signals() noexcept {
+  try {
+    terminal_.set_ending_for_signals(VtRenderer::finish(screen_));
+  } catch (...) {  // NOLINT(bugprone-empty-catch): the ending kept before stays
   }
 }
 
@@ -115,6 +127,12 @@ void Console::write_report_text(std::string_view bytes) {
   run([&] { screen_.write(bytes); });
 }
 
+void Console::add_plain_note(std::string_view line) {
+  if (!interactive_) {
+    plain_note_ = std::string(line) + '\n';
+  }
+}
+
 void Console::finish() {
   if (finished_) {
     return;
@@ -123,8 +141,14 @@ void Console::finish() {
   show();
   if (interactive_) {
     terminal_.write(VtRenderer::finish(screen_));
-  } else if (screen_.cursor_row_written()) {
-    terminal_.write(plain_.line(screen_, screen_.cursor_row()));
+    terminal_.set_ending_for_signals({});
+  } else {
+    if (screen_.cursor_row_written()) {
+      terminal_.write(plain_.line(screen_, screen_.cursor_row()));
+    }
+    if (!plain_note_.empty()) {
+      terminal_.write(plain_note_);
+    }
   }
   finished_ = true;
 }

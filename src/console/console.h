@@ -18,7 +18,7 @@ namespace tessarel::console {
 
 // The console as the rest of the system uses it: clear, beep, colour, print, end print line and
 // the error report's output, on a screen model that is shown on the terminal after every call,
-// so a line appears at once. Without a controlling terminal the rows come out as plain lines.
+// so a line appears at once. When the device is no terminal the rows come out as plain lines.
 class Console final : private ScreenListener {
  public:
   // The screen takes the terminal's size, 80 x 25 when it reports none.
@@ -49,12 +49,17 @@ class Console final : private ScreenListener {
   // written where the cursor is, without break check and without moving to a new row first.
   void begin_report();
   void write_report_text(std::string_view bytes);
+  // A line that says in words what went wrong, for a log that has no screen: written after the
+  // plain rows at the end. A terminal never shows it; its screen stays as the run left it.
+  void add_plain_note(std::string_view line);
 
   // Returns once every queued tone has been played.
   void wait_for_tones() { tones_.drain(); }
 
   // The orderly end: waits for queued tones, silences the speaker, puts the terminal's cursor at
-  // the console's cursor and shows it. The screen is left as it is; no line end is written.
+  // the console's cursor and shows it; when that is not column 1 the cursor goes on to column 1
+  // of the next row, so that the shell's prompt starts a row of its own. The screen is left as it
+  // is. Without a terminal, the last row and the note follow the rows already written.
   void finish();
 
   [[nodiscard]] const Screen& screen() const noexcept { return screen_; }
@@ -66,6 +71,7 @@ class Console final : private ScreenListener {
   template <typename Operation>
   void run(Operation&& operation);
   void show();
+  void keep_ending_for_signals() noexcept;
   void restore() noexcept;
 
   platform::Terminal& terminal_;
@@ -76,6 +82,7 @@ class Console final : private ScreenListener {
   VtRenderer vt_;
   PlainRenderer plain_;
   std::string plain_lines_;  // rows finished since the last show()
+  std::string plain_note_;   // ended by a newline, or empty
   std::function<void()> break_check_;
   bool finished_ = false;
 };

@@ -30,6 +30,10 @@ std::string cursor_position(int row, int column) {
 }  // namespace
 
 std::string select_graphic_rendition(Attribute attribute) {
+  // The run's own light grey on black is the user's own colours: a light terminal stays light.
+  if (attribute == kDefaultAttribute) {
+    return control_sequence("0", 'm');
+  }
   const int foreground = foreground_of(attribute);
   const int foreground_code =
       foreground < 8 ? 30 + kAnsiColour[foreground] : 90 + kAnsiColour[foreground - 8];
@@ -50,9 +54,17 @@ VtRenderer::VtRenderer(int rows, int columns, bool utf8)
 
 std::string VtRenderer::start() { return control_sequence("?25", 'l'); }
 
+std::string VtRenderer::show_cursor() { return control_sequence("?25", 'h'); }
+
 std::string VtRenderer::finish(const Screen& screen) {
-  return cursor_position(screen.cursor_row(), screen.cursor_column()) + control_sequence("0", 'm') +
-         control_sequence("?25", 'h');
+  std::string out =
+      cursor_position(screen.cursor_row(), screen.cursor_column()) + control_sequence("0", 'm');
+  // What the shell writes next starts a row of its own, as it would after a command on DOS; on the
+  // bottom row the line feed scrolls, in the terminal's own colours.
+  if (screen.cursor_column() != 1 || screen.wrap_pending()) {
+    out += "\r\n";
+  }
+  return out + show_cursor();
 }
 
 VtRenderer::Shown& VtRenderer::shown(int row, int column) {

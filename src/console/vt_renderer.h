@@ -11,7 +11,8 @@ namespace tessarel::console {
 
 // The ANSI SGR sequence that draws in a colour attribute. PC colour order differs from ANSI's
 // (PC 1 is blue, ANSI 1 red), so colours are mapped: foreground 0-7 as SGR 30-37, 8-15 as the
-// bright 90-97, background as 40-47, blink as SGR 5.
+// bright 90-97, background as 40-47, blink as SGR 5. Light grey on black, the attribute a run
+// starts with and reports in, is the terminal's default colours (SGR 0).
 [[nodiscard]] std::string select_graphic_rendition(Attribute attribute);
 
 // Turns the screen into VT/ANSI output for the terminal: it remembers what the terminal shows and
@@ -23,10 +24,13 @@ class VtRenderer {
 
   // Hides the terminal's cursor for the run.
   [[nodiscard]] static std::string start();
+  // Shows it again, and nothing else: the ending before anything was drawn.
+  [[nodiscard]] static std::string show_cursor();
   // The bytes that make the terminal show the screen; takes the screen's change record.
   [[nodiscard]] std::string render(Screen& screen);
   // Puts the terminal's cursor where the screen's cursor is, gives the terminal back its default
-  // colours for what is written after us and shows the cursor again.
+  // colours for what is written after us, moves the cursor to column 1 of the next row when it
+  // is not in column 1 (scrolling on the bottom row) and shows the cursor again.
   [[nodiscard]] static std::string finish(const Screen& screen);
 
  private:

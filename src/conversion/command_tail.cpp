@@ -11,10 +11,13 @@ std::string join_arguments(std::span<const char* const> arguments) {
   return joined;
 }
 
-strings::StringValue command_tail(strings::StringSpace& space, std::string_view command_line) {
+std::string_view without_leading_spaces(std::string_view command_line) noexcept {
   const std::size_t first = command_line.find_first_not_of(' ');
-  return space.store(first == std::string_view::npos ? std::string_view()
-                                                     : command_line.substr(first));
+  return first == std::string_view::npos ? std::string_view() : command_line.substr(first);
+}
+
+strings::StringValue command_tail(strings::StringSpace& space, std::string_view command_line) {
+  return space.store(without_leading_spaces(command_line));
 }
 
 strings::StringValue extract_before(strings::StringSpace& space, strings::StringValue text,

@@ -12,8 +12,11 @@ namespace tessarel::conversion {
 // apart, so they are joined again by single blanks.
 std::string join_arguments(std::span<const char* const> arguments);
 
-// The command tail as a new value: the command line text without its leading spaces. Only the
-// space is skipped; tabs, letter case and trailing blanks stay as they were typed.
+// The command line text without its leading spaces. Only the space is skipped; tabs, letter case
+// and trailing blanks stay as they were typed.
+std::string_view without_leading_spaces(std::string_view command_line) noexcept;
+
+// The command tail as a new value: the command line without its leading spaces.
 strings::StringValue command_tail(strings::StringSpace& space, std::string_view command_line);
 
 // The text before the first occurrence of the delimiter in its last path component (the bytes

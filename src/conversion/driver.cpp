@@ -1,9 +1,15 @@
 #include "conversion/driver.h"
 
+#include <algorithm>
+#include <array>
+#include <new>
+#include <string>
+
 #include "conversion/command_tail.h"
 #include "conversion/rip_header.h"
 #include "errors/call_site.h"
 #include "errors/exit_status.h"
+#include "textfile/file_name.h"
 #include "textfile/lines.h"
 
 namespace tessarel::conversion {
@@ -25,24 +31,32 @@ void Driver::run() {
   at(207, [&] { process_.main_program_start(); });
   at(214, [&] { console_.clear_screen(); });
   {
+    now(Step::taking_the_command_tail);
     StringValue tail = command_tail(218);
     StringValue empty = constant(225, "");
     if (at(229, [&] { return tail == empty; })) usage_message();
   }
 
   // The configuration: the path prefix and the title text, its first two lines.
+  now(Step::opening_the_configuration);
   StringValue config_name = constant(241, kConfigFileName);
   at(257, [&] { channels_.open_input(kConfigChannel, std::move(config_name)); });
+  now(Step::reading_the_path_prefix);
   assign(274, path_prefix_, at(267, [&] { return read_line(channels_, space_, kConfigChannel); }));
+  now(Step::reading_the_title_text);
   assign(291, title_text_, at(284, [&] { return read_line(channels_, space_, kConfigChannel); }));
+  now(Step::closing_the_configuration);
   at(298, [&] { channels_.close(kConfigChannel); });
 
   // The display file: the path prefix followed by the command tail.
+  now(Step::naming_the_display_file);
   StringValue display_name = concatenate(314, load(306, path_prefix_), command_tail(310));
+  now(Step::opening_the_display_file);
   at(330, [&] { channels_.open_input(kDisplayChannel, std::move(display_name)); });
 
   // The RIP file: the path prefix, the command tail up to the first "." of its last path
   // component, and ".RIP". Only the command tail is searched, never the prefix.
+  now(Step::naming_the_rip_file);
   {
     StringValue tail = command_tail(334);
     StringValue dot = constant(341, ".");
@@ -50,29 +64,112 @@ void Driver::run() {
   }
   assign(378, base_name_, concatenate(371, load(360, base_name_), constant(367, ".RIP")));
   StringValue rip_name = concatenate(398, load(386, path_prefix_), load(394, base_name_));
+  now(Step::creating_the_rip_file);
   at(414, [&] { channels_.open_output(kRipChannel, std::move(rip_name)); });
 
   // The header, its third line labelling the title button with the configuration's title text.
+  now(Step::writing_the_header);
   write_line(431, 435, constant(427, kHeaderLine1));
   write_line(452, 456, constant(448, kHeaderLine2));
+  now(Step::labelling_the_title_button);
   StringValue labelled = concatenate(481, constant(469, kHeaderLine3Head), load(477, title_text_));
-  write_line(496, 500, concatenate(492, labelled, constant(488, kHeaderLine3Tail)));
+  StringValue line3 = concatenate(492, labelled, constant(488, kHeaderLine3Tail));
   labelled = StringValue();
+  now(Step::writing_the_header);
+  write_line(496, 500, std::move(line3));
   write_line(517, 521, constant(513, kHeaderLine4));
   write_line(538, 542, constant(534, kHeaderLine5));
 
   // Every line of the display file, until its data ends.
-  while (!at(549, [&] { return channels_.end_of_file(kDisplayChannel); })) {
+  for (;;) {
+    now(Step::testing_for_the_end);
+    if (at(549, [&] { return channels_.end_of_file(kDisplayChannel); })) break;
+    now(Step::reading_a_line);
     assign(573, current_line_,
            at(566, [&] { return read_line(channels_, space_, kDisplayChannel); }));
+    now(Step::writing_a_line);
     const StringValue& line = load(587, current_line_);
     at(591, [&] { write_text(channels_, kRipChannel, line); });
     at(595, [&] { end_line(channels_, kRipChannel); });
   }
 
+  now(Step::closing_the_display_file);
   at(604, [&] { channels_.close(kDisplayChannel); });
+  now(Step::closing_the_rip_file);
   at(611, [&] { channels_.close(kRipChannel); });
   at(615, [&] { process_.orderly_end(kConverted); });
+}
+
+namespace {
+
+enum class Subject { none, command_line, configuration, display_file, rip_file };
+
+struct StepInWords {
+  Subject subject;
+  std::string_view action;
+};
+
+// Each step of Driver::Step, in its order: the file it works on and what it does, in words.
+constexpr std::array<StepInWords, 18> kStepsInWords = {{
+    {Subject::none, "starting"},
+    {Subject::command_line, "taking the command tail"},
+    {Subject::configuration, "opening the configuration"},
+    {Subject::configuration, "reading its line 1, the path prefix"},
+    {Subject::configuration, "reading its line 2, the title text"},
+    {Subject::configuration, "closing the configuration"},
+    {Subject::none, "joining the path prefix and the command tail into the display file's name"},
+    {Subject::display_file, "opening the display file"},
+    {Subject::none, "making the RIP file's name from the path prefix and the command tail"},
+    {Subject::rip_file, "creating the RIP file"},
+    {Subject::rip_file, "writing the RIP header"},
+    {Subject::configuration, "putting its title text into the RIP header"},
+    {Subject::display_file, "reading the display file"},
+    {Subject::display_file, "reading a line of the display file"},
+    {Subject::rip_file, "writing a line to the RIP file"},
+    {Subject::display_file, "closing the display file"},
+    {Subject::rip_file, "closing the RIP file"},
+    {Subject::none, "showing the usage message"},
+}};
+
+// A name as open sees it: ended at its first 0 byte and cut to the longest name there is.
+std::string as_opened(std::string name) {
+  name.resize(std::min({name.find('\0'), name.size(), textfile::kMaxFileNameLength}));
+  return name;
+}
+
+// The file a step works on, by the name the driver built for it.
+std::string subject_name(Subject subject, std::string_view path_prefix,
+                         std::string_view command_line, std::string_view base_name) {
+  switch (subject) {
+    case Subject::none:
+      break;
+    case Subject::command_line:
+      return "command line";
+    case Subject::configuration:
+      return std::string(kConfigFileName);
+    case Subject::display_file:
+      return as_opened(std::string(path_prefix) +
+                       std::string(without_leading_spaces(command_line)));
+    case Subject::rip_file:
+      return as_opened(std::string(path_prefix) + std::string(base_name));
+  }
+  return {};
+}
+
+}  // namespace
+
+Driver::FailedStep Driver::failed_step() const {
+  static_assert(
+      kStepsInWords.size() == static_cast<std::size_t>(Step::showing_the_usage_message) + 1,
+      "one row for each step");
+  const StepInWords& words = kStepsInWords.at(static_cast<std::size_t>(step_));
+  FailedStep failed{.subject = {}, .action = words.action};
+  try {
+    failed.subject =
+        subject_name(words.subject, path_prefix_.view(), command_line_, base_name_.view());
+  } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): the step is said without it
+  }
+  return failed;
 }
 
 StringValue Driver::constant(std::uint32_t location, std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -28,8 +29,40 @@ class Driver {
   // Ends through the process's orderly end on every path; never returns.
   void run();
 
+  // What the program was doing when a run-time error ended it, for the line that explains the
+  // report where there is no screen: the file involved, by the name the program built for it
+  // (empty when no file was involved, or its name was being built), and the step in words.
+  struct FailedStep {
+    std::string subject;
+    std::string_view action;
+  };
+  [[nodiscard]] FailedStep failed_step() const;
+
  private:
+  // The steps of a run, each a group of calls in the order they are made.
+  enum class Step {
+    starting,
+    taking_the_command_tail,
+    opening_the_configuration,
+    reading_the_path_prefix,
+    reading_the_title_text,
+    closing_the_configuration,
+    naming_the_display_file,
+    opening_the_display_file,
+    naming_the_rip_file,
+    creating_the_rip_file,
+    writing_the_header,
+    labelling_the_title_button,
+    testing_for_the_end,
+    reading_a_line,
+    writing_a_line,
+    closing_the_display_file,
+    closing_the_rip_file,
+    showing_the_usage_message,
+  };
+
   void usage_message();
+  void now(Step step) noexcept { step_ = step; }
 
   // The string operations, each as one numbered call.
   strings::StringValue constant(std::uint32_t location, std::string_view text);
@@ -55,6 +88,7 @@ class Driver {
   strings::StringValue title_text_;
   strings::StringValue base_name_;
   strings::StringValue current_line_;
+  Step step_ = Step::starting;
 };
 
 }  // namespace tessarel::conversion

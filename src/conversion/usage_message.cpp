@@ -8,6 +8,7 @@ namespace tessarel::conversion {
 
 // Shown instead of a conversion when no file is named: two beeps and two yellow lines.
 void Driver::usage_message() {
+  now(Step::showing_the_usage_message);
   at(622, [&] { console_.clear_screen(); });
   at(626, [&] { console_.beep(); });
   at(630, [&] { console_.beep(); });

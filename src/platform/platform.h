@@ -30,7 +30,7 @@ class Platform {
   [[nodiscard]] virtual Terminal& console_terminal() = 0;
   [[nodiscard]] virtual Clock& clock() = 0;
   [[nodiscard]] virtual Speaker& speaker() = 0;
-  // For a failed start-up check's message only.
+  // For a failed start-up check's message and the answers to --help and --version only.
   [[nodiscard]] virtual StandardOutput& standard_output() = 0;
   // The process's environment as "NAME=value" entries, in the order the system keeps them. The
   // entries stay the platform's; reading them takes no memory.

@@ -15,8 +15,8 @@ namespace tessarel::platform {
 
 // The running Linux system. It owns every part and the one thing they share, the table of
 // terminals made raw: the file system fills it, the orderly end and the termination signals
-// empty it. The console draws on the controlling terminal, and a signal that ends the run shows
-// the cursor again there.
+// empty it. The console draws on standard error, and a signal that ends the run gives the
+// terminal there back as the console's end would.
 class PosixPlatform final : public Platform {
  public:
   PosixPlatform() = default;
@@ -42,7 +42,7 @@ class PosixPlatform final : public Platform {
   PosixTerminal terminal_;
   SteadyClock clock_;
   PosixSpeaker speaker_{terminal_};
-  PosixSignals signals_{terminal_.descriptor(), &raw_terminals_};
+  PosixSignals signals_{&terminal_.ending(), &raw_terminals_};
   PosixUserTerminal user_terminal_{terminal_, raw_terminals_};
   PosixStandardOutput standard_output_;
 };

@@ -2,19 +2,13 @@
 
 #include <unistd.h>
 
-#include <string_view>
-
-#include "platform/posix_calls.h"
-
 namespace tessarel::platform {
 namespace {
 
-// Read and written by the handlers, so plain flags and a descriptor only.
+// Read and written by the handlers, so plain flags and pointers only.
 volatile sig_atomic_t break_request = 0;
-volatile sig_atomic_t cursor_fd = -1;            // the terminal to show the cursor on, or -1
-RawTerminals* volatile raw_terminals = nullptr;  // the terminals to give their modes back
-
-constexpr std::string_view kShowCursor = "\x1b[?25h";
+const TerminalEnding* volatile ending = nullptr;  // what gives the console's terminal back
+RawTerminals* volatile raw_terminals = nullptr;   // the terminals to give their modes back
 
 extern "C" void on_interrupt(int /*signal*/) { break_request = 1; }
 
@@ -22,10 +16,8 @@ extern "C" void on_interrupt(int /*signal*/) { break_request = 1; }
 // action is put back and the signal raised again; it arrives as soon as this handler returns and
 // the signal is no longer blocked.
 extern "C" void on_termination(int signal) {
-  const int fd = cursor_fd;
-  if (fd >= 0) {
-    // Nothing can be done about a failed write here; the process is ending either way.
-    static_cast<void>(write_all(fd, kShowCursor));
+  if (const TerminalEnding* const console = ending; console != nullptr) {
+    console->write_now();
   }
   if (RawTerminals* const terminals = raw_terminals; terminals != nullptr) {
     terminals->restore_all();
@@ -40,7 +32,7 @@ extern "C" void on_termination(int signal) {
 }  // namespace
 
 void PosixSignals::take_over() noexcept {
-  cursor_fd = (console_fd_ >= 0 && ::isatty(console_fd_) == 1) ? console_fd_ : -1;
+  ending = ending_;
   raw_terminals = raw_terminals_;
   for (std::size_t i = 0; i < kHandled.size(); ++i) {
     Saved& saved = saved_[i];

@@ -5,24 +5,25 @@
 #include <span>
 
 #include "platform/posix_raw_terminals.h"
+#include "platform/posix_terminal_ending.h"
 #include "platform/signals.h"
 
 namespace tessarel::platform {
 
-// SIGINT sets the break request; SIGTERM, SIGHUP and SIGQUIT show the cursor again on the
-// console's terminal, give raw terminals their modes back and end the process by the signal. A
-// signal that the parent process set to be ignored stays ignored. SIGPIPE and SIGXFSZ are
-// ignored, so that a write to a pipe whose reader has gone, or past the file-size limit, fails
-// with its error and the run reports it. A signal handler is given no context, so the handlers
-// keep what they need in this file's own state for the whole process: only one of these may have
-// them taken over at a time.
+// SIGINT sets the break request; SIGTERM, SIGHUP and SIGQUIT give the console's terminal back
+// (the cursor shown, on a row of its own), give raw terminals their modes back and end the
+// process by the signal. A signal that the parent process set to be ignored stays ignored.
+// SIGPIPE and SIGXFSZ are ignored, so that a write to a pipe whose reader has gone, or past the
+// file-size limit, fails with its error and the run reports it. A signal handler is given no
+// context, so the handlers keep what they need in this file's own state for the whole process:
+// only one of these may have them taken over at a time.
 class PosixSignals final : public Signals {
  public:
-  // console_fd: the descriptor the console draws on. The cursor is shown on it again only when it
-  // is a terminal, so that a redirected stream never receives control sequences. raw_terminals:
-  // the table whose terminals a termination signal gives their modes back, if any.
-  explicit PosixSignals(int console_fd, RawTerminals* raw_terminals = nullptr) noexcept
-      : console_fd_(console_fd), raw_terminals_(raw_terminals) {}
+  // ending: what the console keeps for giving its terminal back, if any. raw_terminals: the table
+  // whose terminals a termination signal gives their modes back, if any.
+  explicit PosixSignals(const TerminalEnding* ending,
+                        RawTerminals* raw_terminals = nullptr) noexcept
+      : ending_(ending), raw_terminals_(raw_terminals) {}
   PosixSignals(const PosixSignals&) = delete;
   PosixSignals& operator=(const PosixSignals&) = delete;
   ~PosixSignals() override { give_back(); }
@@ -45,7 +46,7 @@ class PosixSignals final : public Signals {
 
   static void give_back(std::span<const int> signals, std::span<Saved> saved) noexcept;
 
-  int console_fd_;
+  const TerminalEnding* ending_;
   RawTerminals* raw_terminals_;
   std::array<Saved, kHandled.size()> saved_{};
   std::array<Saved, kIgnored.size()> saved_ignored_{};

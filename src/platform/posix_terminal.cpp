@@ -1,6 +1,5 @@
 #include "platform/posix_terminal.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -8,6 +7,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <string>
 
 #include "platform/posix_calls.h"
 
@@ -26,21 +26,10 @@ bool locale_is_utf8() {
   return utf8;
 }
 
-PosixTerminal::PosixTerminal(const std::string& device)
-    : fd_(retry_on_interrupt(
-          [&] { return ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC); })),
-      owned_(fd_ >= 0),
-      utf8_(locale_is_utf8()) {
-  if (!owned_) {
-    fd_ = STDERR_FILENO;
-  }
-}
+PosixTerminal::PosixTerminal() : PosixTerminal(STDERR_FILENO) {}
 
-PosixTerminal::~PosixTerminal() {
-  if (owned_) {
-    ::close(fd_);
-  }
-}
+PosixTerminal::PosixTerminal(int fd)
+    : fd_(fd), interactive_(::isatty(fd) == 1), utf8_(locale_is_utf8()), ending_(fd) {}
 
 std::optional<TerminalSize> PosixTerminal::size() {
   winsize window{};
@@ -56,8 +45,15 @@ void PosixTerminal::write(std::string_view bytes) {
 }
 
 void PosixTerminal::discard_pending_input() {
-  if (owned_) {
+  if (interactive_) {
     retry_on_interrupt([&] { return ::tcflush(fd_, TCIFLUSH); });
+  }
+}
+
+void PosixTerminal::set_ending_for_signals(std::string_view bytes) noexcept {
+  // A stream that is no terminal never receives control sequences.
+  if (interactive_) {
+    ending_.set(bytes);
   }
 }
 

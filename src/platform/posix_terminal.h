@@ -1,37 +1,41 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "platform/posix_terminal_ending.h"
 #include "platform/terminal.h"
 
 namespace tessarel::platform {
 
-// The controlling terminal (/dev/tty), so that console output bypasses standard output. When it
-// cannot be opened (no controlling terminal: cron, CI) the console falls back to standard error.
+// Standard error, so that the console's screen and its report follow the user's redirection: a
+// terminal there is drawn on, anything else (a file, a pipe, cron's mail) receives plain lines.
+// No other terminal is opened. The descriptor stays the process's; it is never closed here.
 class PosixTerminal final : public Terminal {
  public:
-  PosixTerminal() : PosixTerminal("/dev/tty") {}
-  // Opens the named terminal device instead; used by tests with a pseudo-terminal.
-  explicit PosixTerminal(const std::string& device);
+  PosixTerminal();
+  // Draws on this descriptor instead; used by tests with a pseudo-terminal or a file.
+  explicit PosixTerminal(int fd);
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
-  ~PosixTerminal() override;
+  ~PosixTerminal() override = default;
 
-  [[nodiscard]] bool interactive() const override { return owned_; }
+  [[nodiscard]] bool interactive() const override { return interactive_; }
   [[nodiscard]] std::optional<TerminalSize> size() override;
   [[nodiscard]] bool utf8() const override { return utf8_; }
   void write(std::string_view bytes) override;
   void discard_pending_input() override;
+  void set_ending_for_signals(std::string_view bytes) noexcept override;
 
-  // The open descriptor: the terminal's, or standard error's in the fallback.
   [[nodiscard]] int descriptor() const noexcept { return fd_; }
+  // What a terminating signal writes; only ever set on a terminal.
+  [[nodiscard]] const TerminalEnding& ending() const noexcept { return ending_; }
 
  private:
   int fd_;
-  bool owned_;
+  bool interactive_;
   bool utf8_;
+  TerminalEnding ending_;
 };
 
 // Whether the user's locale (LC_ALL, LC_CTYPE, LANG) names the UTF-8 character set. The process's

@@ -4,8 +4,8 @@
 
 namespace tessarel::platform {
 
-// The process's standard output, used for the start-up check messages only: unlike the console,
-// it follows a redirection.
+// The process's standard output, used for the start-up check messages and the answers to --help
+// and --version only.
 class StandardOutput {
  public:
   virtual ~StandardOutput() = default;

@@ -10,11 +10,12 @@ struct TerminalSize {
   int columns;
 };
 
-// The device the console draws on: the controlling terminal, or standard error when there is none.
+// The device the console draws on: standard error. When it is a terminal the console draws its
+// screen there; otherwise its text goes there as plain lines.
 class Terminal {
  public:
   virtual ~Terminal() = default;
-  // True when a controlling terminal is open; false when output goes to standard error as text.
+  // True when the device is a terminal; false when output goes to it as plain text.
   [[nodiscard]] virtual bool interactive() const = 0;
   // The window size the device reports, or nothing when it reports none.
   [[nodiscard]] virtual std::optional<TerminalSize> size() = 0;
@@ -24,6 +25,9 @@ class Terminal {
   virtual void write(std::string_view bytes) = 0;
   // Throws away keystrokes typed but not yet read (the break check does this).
   virtual void discard_pending_input() = 0;
+  // The bytes that give the terminal back should a signal end the process before the console's
+  // own end (the cursor shown, on a row of its own); empty when there is nothing to give back.
+  virtual void set_ending_for_signals(std::string_view bytes) noexcept = 0;
 };
 
 }  // namespace tessarel::platform

@@ -1,8 +1,10 @@
 #include "process/process.h"
 
+#include <new>
 #include <string>
 
 #include "errors/exit_status.h"
+#include "process/explanation.h"
 
 namespace tessarel::process {
 
@@ -29,13 +31,17 @@ void Process::orderly_end(int status) {
   throw ProcessEnd{status};
 }
 
-void Process::report(const RunTimeError& error) {
+void Process::report(const RunTimeError& error, const conversion::Driver::FailedStep& step) {
   console_.begin_report();
   console_.write_report_text("Error");
   console_.write_report_text(" " + std::to_string(error.number()));
   if (error.location() != 0) {
     console_.write_report_text(" at pgm-ctr:");
     console_.write_report_text(" " + std::to_string(error.location()));
+  }
+  try {
+    console_.add_plain_note(explanation(error, step.subject, step.action));
+  } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): the report stands alone
   }
   orderly_end(error.number());
 }

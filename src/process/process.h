@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "conversion/driver.h"
 #include "conversion/process_services.h"
 #include "errors/run_time_error.h"
 #include "platform/signals.h"
@@ -32,8 +33,10 @@ class Process final : public conversion::ProcessServices {
   // ends the run with this status.
   [[noreturn]] void orderly_end(int status) override;
   // Shows "Error N at pgm-ctr: L" (without the location when it is 0) on the line after the
-  // cursor's and ends the run with the error number as its status.
-  [[noreturn]] void report(const RunTimeError& error);
+  // cursor's and ends the run with the error number as its status. Where there is no screen, a
+  // line in words follows: the file involved and the step that failed, as the driver names them.
+  [[noreturn]] void report(const RunTimeError& error,
+                           const conversion::Driver::FailedStep& step = {});
 
  private:
   textfile::ChannelList& channels_;

@@ -13,6 +13,7 @@
 #include "process/environment_overrides.h"
 #include "process/process.h"
 #include "process/start_up.h"
+#include "program/options.h"
 #include "strings/string_space.h"
 #include "textfile/channel_list.h"
 
@@ -61,6 +62,12 @@ struct RunParts {
 }  // namespace
 
 int run_program(platform::Platform& platform, std::span<const char* const> arguments) {
+  // --help and --version answer on standard output and touch nothing else: no screen, no file.
+  if (const auto answer = answer_to_option(arguments)) {
+    platform.standard_output().write(*answer);
+    return kOptionAnswered;
+  }
+
   // Start-up takes no memory until its checks have passed: the command tail and the environment
   // are read where the process was given them, and the machine's facts need none. So a process
   // short of memory reaches the memory check and says "Program too big".
@@ -91,7 +98,7 @@ int run_program(platform::Platform& platform, std::span<const char* const> argum
     try {
       run->driver.run();
     } catch (const RunTimeError& error) {
-      run->process.report(error);
+      run->process.report(error, run->driver.failed_step());
     }
   } catch (const process::ProcessEnd& end) {
     return end.status;

@@ -1,6 +1,6 @@
 // The program that ConsoleOnRealTerminal runs in a tmux pane: it draws a usage line in yellow,
-// three PC characters and a report on the real terminal through the console, and writes nothing on
-// standard output or standard error.
+// three PC characters and a report through the console on the terminal that is its standard
+// error, and writes nothing on standard output.
 #include "console/console.h"
 #include "platform/clock.h"
 #include "platform/posix_speaker.h"

@@ -1,5 +1,5 @@
-// The console on a real terminal: a small program draws through it in a tmux pane, with its
-// standard output and error sent elsewhere, and the pane is read back.
+// The console on a real terminal: a small program draws through it in a tmux pane, which is its
+// standard error, with its standard output sent elsewhere, and the pane is read back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,8 +16,7 @@ using testing::TmuxPane;
 TEST(ConsoleOnRealTerminal, PaneShowsTheScreenAndStandardOutputGetsNothing) {
   if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed";
   const TempDir dir;
-  TmuxPane pane(25, 80, std::string(TESSAREL_DRAW_IN_PANE) + " >stdout.txt 2>stderr.txt",
-                dir.path());
+  TmuxPane pane(25, 80, std::string(TESSAREL_DRAW_IN_PANE) + " >stdout.txt", dir.path());
   ASSERT_EQ(pane.exit_status(), 0);
 
   const std::string plain = pane.text();
@@ -29,11 +28,10 @@ TEST(ConsoleOnRealTerminal, PaneShowsTheScreenAndStandardOutputGetsNothing) {
   EXPECT_NE(coloured.find("\x1b[93m"), std::string::npos) << coloured;  // yellow
   const TmuxPane::Cursor cursor = pane.cursor();
   EXPECT_TRUE(cursor.visible);
-  EXPECT_EQ(cursor.row, 3);
-  EXPECT_EQ(cursor.column, 25);
-  // The console writes to the terminal itself, never to the program's standard streams.
-  EXPECT_EQ(dir.read("stdout.txt"), "");
-  EXPECT_EQ(dir.read("stderr.txt"), "");
+  // The report ends in row 3; the cursor goes on to the start of row 4, where a prompt follows.
+  EXPECT_EQ(cursor.row, 4);
+  EXPECT_EQ(cursor.column, 1);
+  EXPECT_EQ(dir.read("stdout.txt"), "") << "the console never writes on standard output";
 }
 
 }  // namespace

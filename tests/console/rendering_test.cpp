@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -23,7 +25,11 @@ using testing::VtScreen;
 constexpr int kForegroundSgr[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 constexpr int kBackgroundSgr[8] = {40, 44, 42, 46, 41, 45, 43, 47};
 
+// Light grey on black, the attribute a run starts and reports in, is the terminal's own colours.
 std::string expected_rendition(Attribute attribute) {
+  if (attribute == kDefaultAttribute) {
+    return "0";
+  }
   std::string parameters = "0;";
   if (blinks(attribute)) {
     parameters += "5;";
@@ -46,7 +52,9 @@ TEST(ColourMapping, EachPcColourSelectsItsAnsiColour) {
       {0x34, "\x1b[0;31;46m"},    // red on cyan
       {0x25, "\x1b[0;35;42m"},    // magenta on green
       {0x16, "\x1b[0;33;44m"},    // brown on blue
-      {0x07, "\x1b[0;37;40m"},    // light grey on black
+      {0x07, "\x1b[0m"},          // light grey on black: the terminal's own colours
+      {0x87, "\x1b[0;5;37;40m"},  // blinking light grey on black
+      {0x17, "\x1b[0;37;44m"},    // light grey on blue
       {0xF8, "\x1b[0;5;90;47m"},  // blinking dark grey on light grey
       {0xE9, "\x1b[0;5;94;43m"},  // blinking light blue on brown
       {0xDA, "\x1b[0;5;92;45m"},  // blinking light green on magenta
@@ -159,19 +167,113 @@ TEST_F(Rendering, HidesTheCursorForTheRunAndGivesItBackAtTheConsolePosition) {
   console_.print_text("YOU NEED TO SPECIFY A FILENAME TO CONVERT ON THE COMMAND LINE!");
   console_.end_print_line();
   console_.print_text("FOR EXAMPLE...TESSAREL HELLO1.BBS");
+  console_.end_print_line();
   pass_on();
   EXPECT_FALSE(vt_.cursor_visible);
 
   console_.finish();
   const std::string finish = pass_on();
   EXPECT_TRUE(vt_.cursor_visible);
-  EXPECT_EQ(vt_.cursor_row, 2);
-  EXPECT_EQ(vt_.cursor_column, 34);
-  EXPECT_EQ(finish.find('\n'), std::string::npos);
+  EXPECT_EQ(vt_.cursor_row, 3);
+  EXPECT_EQ(vt_.cursor_column, 1);
+  EXPECT_EQ(finish.find_first_of("\r\n"), std::string::npos) << "already in column 1";
   EXPECT_EQ(vt_.erases, 1);  // the run's clear only: the screen stays
   EXPECT_EQ(vt_.rendition(), "0");
   expect_terminal_shows_screen();
   EXPECT_EQ(vt_.unexpected, 0);
+}
+
+// However the run ends, the shell's prompt that follows starts a row of its own: a cursor that is
+// not in column 1 goes on to column 1 of the next row, scrolling the terminal on the bottom row.
+struct EndingCase {
+  std::string name;
+  std::function<void(Console&)> run;
+  int row;               // where the cursor is left
+  int scrolls;           // of the terminal, by the ending itself
+  std::u32string above;  // what the row above the cursor shows then
+};
+
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
+
+class Ending : public Rendering, public ::testing::WithParamInterface<EndingCase> {};
+
+void to_bottom_row(Console& console) {
+  console.clear_screen();
+  for (int row = 1; row < 25; ++row) console.end_print_line();
+}
+
+TEST_P(Ending, LeavesTheCursorInColumn1OfARowOfItsOwn) {
+  const EndingCase& c = GetParam();
+  c.run(console_);
+  pass_on();
+  const int scrolls_before = vt_.scrolls;
+  // A terminating signal from here on would write the same ending as the console's own end.
+  VtScreen after_signal = vt_;
+  after_signal.feed(terminal_.ending_for_signals());
+
+  console_.finish();
+  pass_on();
+  EXPECT_TRUE(vt_.cursor_visible);
+  EXPECT_EQ(vt_.cursor_row, c.row);
+  EXPECT_EQ(vt_.cursor_column, 1);
+  EXPECT_EQ(vt_.scrolls - scrolls_before, c.scrolls);
+  EXPECT_EQ(vt_.row_glyphs(c.row - 1).substr(0, c.above.size()), c.above);
+  EXPECT_EQ(vt_.row_glyphs(c.row), std::u32string(80, U' ')) << "the prompt's row is empty";
+  EXPECT_EQ(vt_.rendition(), "0");
+  EXPECT_EQ(vt_.unexpected, 0);
+
+  EXPECT_TRUE(after_signal.cursor_visible);
+  EXPECT_EQ(after_signal.cursor_row, c.row);
+  EXPECT_EQ(after_signal.cursor_column, 1);
+  EXPECT_EQ(after_signal.row_glyphs(c.row - 1), vt_.row_glyphs(c.row - 1));
+  EXPECT_EQ(terminal_.ending_for_signals(), "") << "once given back, a signal writes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Ending,
+                         ::testing::Values(EndingCase{"AReportAfterTheClear",
+                                                      [](Console& console) {
+                                                        console.clear_screen();
+                                                        console.begin_report();
+                                                        console.write_report_text(
+                                                            "Error 53 at pgm-ctr: 257");
+                                                      },
+                                                      3, 0, U"Error 53 at pgm-ctr: 257 "},
+                                           EndingCase{"ACursorAlreadyInColumn1",
+                                                      [](Console& console) {
+                                                        console.clear_screen();
+                                                        console.print_text("LINE");
+                                                        console.end_print_line();
+                                                      },
+                                                      2, 0, U"LINE "},
+                                           EndingCase{"AReportOnTheBottomRow",
+                                                      [](Console& console) {
+                                                        to_bottom_row(console);
+                                                        console.write_report_text("Error 7");
+                                                      },
+                                                      25, 1, U"Error 7 "},
+                                           EndingCase{"AWrapPendingInTheBottomRightCorner",
+                                                      [](Console& console) {
+                                                        to_bottom_row(console);
+                                                        console.print_text(std::string(80, 'x'));
+                                                      },
+                                                      25, 1, std::u32string(80, U'x')}),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_F(Rendering, BeforeAnythingIsDrawnASignalOnlyShowsTheCursorAgain) {
+  EXPECT_EQ(terminal_.ending_for_signals(), "\x1b[?25h");
+}
+
+TEST(PlainEnding, NeverGivesASignalControlSequences) {
+  FakeTerminal terminal(/*interactive=*/false);
+  FakeClock clock;
+  FakeSpeaker speaker(clock);
+  Console console(terminal, clock, speaker);
+  console.clear_screen();
+  console.begin_report();
+  console.write_report_text("Error 53");
+  EXPECT_EQ(terminal.ending_for_signals(), "");
+  console.finish();
+  EXPECT_EQ(terminal.output(), "Error 53\n");
 }
 
 TEST_F(Rendering, EachCallShowsItsOutputAtOnce) {
@@ -180,13 +282,13 @@ TEST_F(Rendering, EachCallShowsItsOutputAtOnce) {
   console_.print_text("HELLO");
   pass_on();
   EXPECT_EQ(vt_.row_glyphs(1).substr(0, 6), U"HELLO ");
-  EXPECT_EQ(vt_.at(1, 1).rendition, "0;37;40");
+  EXPECT_EQ(vt_.at(1, 1).rendition, "0");
   console_.set_colour(14, 1);
   console_.print_text(" WORLD");
   pass_on();
   EXPECT_EQ(vt_.row_glyphs(1).substr(0, 12), U"HELLO WORLD ");
   EXPECT_EQ(vt_.at(1, 7).rendition, "0;93;44");
-  EXPECT_EQ(vt_.at(1, 5).rendition, "0;37;40");
+  EXPECT_EQ(vt_.at(1, 5).rendition, "0");
 }
 
 TEST_F(Rendering, OnlyChangedCellsAreSent) {

@@ -7,9 +7,9 @@
 namespace tessarel::testing {
 
 // A small VT terminal for tests: it interprets what the console sends (cursor position, erase
-// display, SGR, cursor visibility, line feed, bell, UTF-8 or single-byte text with deferred
-// autowrap) into a grid, so tests can check what a user would see. Anything else it does not
-// expect is counted in `unexpected`.
+// display, SGR, cursor visibility, carriage return, line feed, bell, UTF-8 or single-byte text with
+// deferred autowrap) into a grid, so tests can check what a user would see. Anything else it does
+// not expect is counted in `unexpected`.
 class VtScreen {
  public:
   struct Cell {
@@ -34,6 +34,10 @@ class VtScreen {
         i = control(bytes, i);
       } else if (byte == '\n') {
         line_feed();
+        ++i;
+      } else if (byte == '\r') {
+        cursor_column = 1;
+        wrap_pending_ = false;
         ++i;
       } else if (byte == '\a') {
         ++bells;

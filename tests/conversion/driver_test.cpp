@@ -10,6 +10,7 @@
 #include "conversion/rip_header.h"
 #include "support/copy_model.h"
 #include "support/expected_rip.h"
+#include "support/observed_run.h"
 #include "support/program_under_test.h"
 
 namespace tessarel::conversion {
@@ -157,6 +158,50 @@ TEST_F(DriverTest, AFullDiskKeepsEveryByteThePlatformTook) {
   EXPECT_EQ(program.run({"HELLO.BBS"}), 61);
   EXPECT_EQ(program.files.content("HELLO.RIP"), rip_header(kTitle) + "0123");
 }
+
+// The line that explains a report where there is no screen: the file by the name the driver
+// built, cut as open cuts it, or "command line", or no file while a name is being built; then the
+// error in words and the step.
+struct StepCase {
+  std::string name;
+  std::string prefix;
+  std::string tail;
+  std::string report;
+  std::string explanation;
+};
+
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
+class FailedStep : public DriverTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(FailedStep, IsExplainedUnderTheReport) {
+  const StepCase& c = GetParam();
+  configure(c.prefix);
+  program.files.add_file(std::string(255, 'n'), "hi\r\n");
+  const testing::ObservedRun run = testing::run_observed(program, {c.tail});
+  EXPECT_EQ(run.report, c.report);
+  EXPECT_EQ(run.explanation, c.explanation);
+  EXPECT_EQ(run.console, c.report + "\n" + c.explanation + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedStep,
+    ::testing::Values(
+        StepCase{"CommandTailTooLong", "", std::string(32751, 't'), "Error 15 at pgm-ctr: 218",
+                 "tessarel: command line: more than 32750 bytes (taking the command tail)"},
+        StepCase{"DisplayFileNameTooLong", std::string(20000, 'p'), std::string(13000, 't'),
+                 "Error 15 at pgm-ctr: 314",
+                 "tessarel: more than 32750 bytes (joining the path prefix and the command tail "
+                 "into the display file's name)"},
+        StepCase{"RipFileNameTooLong", "", std::string(32748, 'n'), "Error 15 at pgm-ctr: 371",
+                 "tessarel: more than 32750 bytes (making the RIP file's name from the path "
+                 "prefix and the command tail)"},
+        StepCase{
+            "NameCutAsOpenCutsIt", "", "  " + std::string(300, 'm'), "Error 53 at pgm-ctr: 330",
+            "tessarel: " + std::string(255, 'm') + ": no such file (opening the display file)"},
+        StepCase{"PrefixAndTail", "gen/", "HELLO.BBS", "Error 76 at pgm-ctr: 330",
+                 "tessarel: gen/HELLO.BBS: no such directory (opening the display file)"}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace tessarel::conversion

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "program/options.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -55,6 +56,7 @@ struct FailureCase {
   std::string config;  // "none" for no TESSAREL.CFG
   std::vector<std::string> arguments;
   std::string report;
+  std::string explanation;          // the line in words under the report
   std::vector<std::string> absent;  // files that must not have been created
 };
 
@@ -71,7 +73,7 @@ TEST_P(ConversionFailures, ReportTheErrorAndItsLocation) {
 
   const auto run = run_tessarel(c.arguments, {.directory = dir.path()});
 
-  EXPECT_EQ(run.standard_error, c.report + "\n");
+  EXPECT_EQ(run.standard_error, c.report + "\n" + c.explanation + "\n");
   EXPECT_EQ(run.standard_output, "");
   EXPECT_EQ(run.exit_status, std::stoi(c.report.substr(6)));
   for (const std::string& file : c.absent) EXPECT_FALSE(dir.exists(file)) << file;
@@ -79,36 +81,73 @@ TEST_P(ConversionFailures, ReportTheErrorAndItsLocation) {
   EXPECT_EQ(dir.read("SELF.RIP"), "keep me\r\n");
 }
 
+// The line in words names the file as the program built its name: TESSAREL.CFG, the path
+// prefix and the command tail, the RIP file's name.
 INSTANTIATE_TEST_SUITE_P(
     Table, ConversionFailures,
     ::testing::Values(
-        FailureCase{
-            "NoConfiguration", "none", {"HELLO1.BBS"}, "Error 53 at pgm-ctr: 257", {"HELLO1.RIP"}},
-        FailureCase{
-            "EmptyConfiguration", "", {"HELLO1.BBS"}, "Error 62 at pgm-ctr: 267", {"HELLO1.RIP"}},
+        FailureCase{"NoConfiguration",
+                    "none",
+                    {"HELLO1.BBS"},
+                    "Error 53 at pgm-ctr: 257",
+                    "tessarel: TESSAREL.CFG: no such file (opening the configuration)",
+                    {"HELLO1.RIP"}},
+        FailureCase{"EmptyConfiguration",
+                    "",
+                    {"HELLO1.BBS"},
+                    "Error 62 at pgm-ctr: 267",
+                    "tessarel: TESSAREL.CFG: no line left (reading its line 1, the path prefix)",
+                    {"HELLO1.RIP"}},
         FailureCase{"OneLineConfiguration",
                     "\r\n",
                     {"HELLO1.BBS"},
                     "Error 62 at pgm-ctr: 284",
+                    "tessarel: TESSAREL.CFG: no line left (reading its line 2, the title text)",
                     {"HELLO1.RIP"}},
         FailureCase{"MissingDisplayFile",
                     "\r\nT\r\n",
                     {"NOPE.BBS"},
                     "Error 53 at pgm-ctr: 330",
+                    "tessarel: NOPE.BBS: no such file (opening the display file)",
                     {"NOPE.RIP"}},
-        FailureCase{
-            "Wildcard", "\r\nT\r\n", {"HELLO?.BBS"}, "Error 64 at pgm-ctr: 330", {"HELLO?.RIP"}},
-        FailureCase{
-            "MissingDirectory", "nodir/\r\nT\r\n", {"HELLO1.BBS"}, "Error 76 at pgm-ctr: 330", {}},
-        FailureCase{
-            "RipFileIsTheDisplayFile", "\r\nT\r\n", {"self.rip"}, "Error 70 at pgm-ctr: 414", {}},
-        FailureCase{"DirectoryAsDisplayFile", "\r\nT\r\n", {"."}, "Error 75 at pgm-ctr: 330", {}},
+        FailureCase{"MissingDirectory",
+                    "nodir/\r\nT\r\n",
+                    {"HELLO1.BBS"},
+                    "Error 76 at pgm-ctr: 330",
+                    "tessarel: nodir/HELLO1.BBS: no such directory (opening the display file)",
+                    {}},
+        FailureCase{"Wildcard",
+                    "\r\nT\r\n",
+                    {"HELLO?.BBS"},
+                    "Error 64 at pgm-ctr: 330",
+                    "tessarel: HELLO?.BBS: empty, or holds * or ? (opening the display file)",
+                    {"HELLO?.RIP"}},
+        FailureCase{"RipFileIsTheDisplayFile",
+                    "\r\nT\r\n",
+                    {"self.rip"},
+                    "Error 70 at pgm-ctr: 414",
+                    "tessarel: self.RIP: read-only, busy, or the display file itself (creating the "
+                    "RIP file)",
+                    {}},
+        FailureCase{"DirectoryAsDisplayFile",
+                    "\r\nT\r\n",
+                    {"."},
+                    "Error 75 at pgm-ctr: 330",
+                    "tessarel: .: access denied (opening the display file)",
+                    {}},
         FailureCase{"TitleTooLong",
                     "\r\n" + std::string(32740, 't') + "\r\n",
                     {"HELLO1.BBS"},
                     "Error 15 at pgm-ctr: 481",
+                    "tessarel: TESSAREL.CFG: more than 32750 bytes (putting its title text into "
+                    "the RIP header)",
                     {}},
-        FailureCase{"DeviceName", "\r\nT\r\n", {"nUlL:x"}, "Error 54 at pgm-ctr: 330", {}}),
+        FailureCase{"DeviceName",
+                    "\r\nT\r\n",
+                    {"nUlL:x"},
+                    "Error 54 at pgm-ctr: 330",
+                    "tessarel: nUlL:x: names a device (opening the display file)",
+                    {}}),
     [](const auto& test) { return test.param.name; });
 
 TEST(ConversionEndToEnd, ALineTooLongKeepsTheLinesBeforeIt) {
@@ -116,7 +155,9 @@ TEST(ConversionEndToEnd, ALineTooLongKeepsTheLinesBeforeIt) {
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
   dir.write("LONG.BBS", "before\r\n" + std::string(32751, 'x') + "\r\nafter\r\n");
   const auto run = run_tessarel({"LONG.BBS"}, {.directory = dir.path()});
-  EXPECT_EQ(run.standard_error, "Error 15 at pgm-ctr: 566\n");
+  EXPECT_EQ(run.standard_error,
+            "Error 15 at pgm-ctr: 566\n"
+            "tessarel: LONG.BBS: more than 32750 bytes (reading a line of the display file)\n");
   EXPECT_EQ(run.exit_status, 15);
   const std::string rip = dir.read("LONG.RIP");
   EXPECT_TRUE(rip.ends_with("|#|#|#\r\nbefore\r\n")) << rip.substr(rip.size() - 40);
@@ -183,6 +224,7 @@ struct UnlistableCase {
   std::string name;
   std::string tail;
   std::string report;
+  std::string explanation;
 };
 
 void PrintTo(const UnlistableCase& c, std::ostream* out) { *out << c.name; }
@@ -211,7 +253,7 @@ TEST_P(UnlistableDirectory, EndsTheRunWithAccessDeniedAtTheOpen) {
   const auto run = run_tessarel({c.tail}, options);
 
   fs::permissions(locked, fs::perms::owner_all);  // so that it can be checked and removed
-  EXPECT_EQ(run.standard_error, c.report + "\n");
+  EXPECT_EQ(run.standard_error, c.report + "\n" + c.explanation + "\n");
   EXPECT_EQ(run.exit_status, std::stoi(c.report.substr(6)));
   EXPECT_FALSE(dir.exists("locked/HELLO1.RIP")) << "a second RIP file beside hello1.rip";
   EXPECT_EQ(dir.read("locked/hello1.rip"), "an older conversion\r\n");
@@ -220,8 +262,11 @@ TEST_P(UnlistableDirectory, EndsTheRunWithAccessDeniedAtTheOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UnlistableDirectory,
-    ::testing::Values(UnlistableCase{"RipFile", "HELLO1.BBS", "Error 75 at pgm-ctr: 414"},
-                      UnlistableCase{"DisplayFile", "hello1.bbs", "Error 75 at pgm-ctr: 330"}),
+    ::testing::Values(
+        UnlistableCase{"RipFile", "HELLO1.BBS", "Error 75 at pgm-ctr: 414",
+                       "tessarel: locked/HELLO1.RIP: access denied (creating the RIP file)"},
+        UnlistableCase{"DisplayFile", "hello1.bbs", "Error 75 at pgm-ctr: 330",
+                       "tessarel: locked/hello1.bbs: access denied (opening the display file)"}),
     [](const auto& test) { return test.param.name; });
 
 TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
@@ -241,7 +286,9 @@ TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
     options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   }
   const auto run = run_tessarel({"HELLO1.BBS"}, options);
-  EXPECT_EQ(run.standard_error, "Error 75 at pgm-ctr: 414\n");
+  EXPECT_EQ(run.standard_error,
+            "Error 75 at pgm-ctr: 414\n"
+            "tessarel: HELLO1.RIP: access denied (creating the RIP file)\n");
   EXPECT_EQ(run.exit_status, 75);
   EXPECT_EQ(dir.read("HELLO1.RIP"), "read only");
 }
@@ -256,6 +303,53 @@ TEST(ConversionEndToEnd, NothingIsWrittenOnStandardOutputForUsage) {
             "FOR EXAMPLE...TESSAREL HELLO1.BBS\n");
   EXPECT_TRUE(fs::is_empty(dir.path())) << "no file is created";
 }
+
+// Only an argument list of exactly one of these words is an option; it is answered on standard
+// output, with nothing on the screen and no file read or written.
+struct OptionCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string answer;  // empty: the arguments are a command tail
+  std::string made;    // for a command tail: the RIP file it makes
+};
+
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
+
+class Options : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(Options, AreAnsweredOnlyWhenAlone) {
+  const OptionCase& c = GetParam();
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "\r\nT\r\n");
+  dir.write("--help", "Hello\r\n");
+
+  const auto run = run_tessarel(c.arguments, {.directory = dir.path()});
+
+  if (!c.answer.empty()) {
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_output, c.answer);
+    EXPECT_EQ(run.standard_error, "");
+    EXPECT_FALSE(dir.exists("--HELP.RIP"));
+  } else if (!c.made.empty()) {
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+    EXPECT_EQ(run.standard_output, "");
+    EXPECT_TRUE(dir.read(c.made).ends_with("|#|#|#\r\nHello\r\n"));
+  } else {
+    EXPECT_EQ(run.exit_status, 53);
+    EXPECT_TRUE(run.standard_error.starts_with("Error 53 at pgm-ctr: 330\n")) << run.standard_error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Options,
+    ::testing::Values(OptionCase{"Help", {"--help"}, std::string(program::kHelp), ""},
+                      OptionCase{"ShortHelp", {"-h"}, std::string(program::kHelp), ""},
+                      OptionCase{"Version", {"--version"}, "tessarel 1.0\n", ""},
+                      OptionCase{"DisplayFileNamedAsAnOption", {"./--help"}, "", "--HELP.RIP"},
+                      OptionCase{"BlankBeforeTheWord", {" --help"}, "", "--HELP.RIP"},
+                      OptionCase{"WordWithAnotherArgument", {"--help", "x"}, "", ""},
+                      OptionCase{"WordInAnotherLetterCase", {"--HELP"}, "", "--HELP.RIP"}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace tessarel

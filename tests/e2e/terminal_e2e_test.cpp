@@ -1,8 +1,16 @@
 // The real binary on a real terminal: tmux runs it in a pane of a fixed size, and the pane is
 // read back as the user would see it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
+#include <thread>
 
 #include "support/temp_dir.h"
 #include "support/tmux_pane.h"
@@ -27,11 +35,16 @@ class TerminalEndToEnd : public ::testing::Test {
     if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed";
   }
 
-  // Shows junk first, so the test can see the screen cleared; standard output goes to a file.
-  std::string command(const std::string& arguments) const {
-    return "echo " + kJunk + "; sleep 0.2; " + TESSAREL_BINARY + " " + arguments + " >stdout.txt";
+  // Shows junk first, so the test can see whether the screen was cleared; standard output goes
+  // to a file, standard error to the pane unless `redirect` says otherwise. A prompt follows the
+  // run, as the shell's would, and the run's exit status is the pane's.
+  [[nodiscard]] std::string command(const std::string& arguments,
+                                    const std::string& redirect = "") const {
+    return "echo " + kJunk + "; sleep 0.2; " + TESSAREL_BINARY + " " + arguments + " >stdout.txt " +
+           redirect + "; status=$?; printf '" + kPrompt + "'; (exit $status)";
   }
 
+  static constexpr const char* kPrompt = "PROMPT$ ";
   TempDir dir;
 };
 
@@ -41,41 +54,123 @@ TEST_F(TerminalEndToEnd, UsageIsYellowOnTheTopRowsOfAClearedScreen) {
   const std::string screen = pane.text();
   EXPECT_EQ(row(screen, 1), "YOU NEED TO SPECIFY A FILENAME TO CONVERT ON THE COMMAND LINE!");
   EXPECT_EQ(row(screen, 2), "FOR EXAMPLE...TESSAREL HELLO1.BBS");
+  EXPECT_EQ(row(screen, 3), "PROMPT$");
   EXPECT_EQ(screen.find(kJunk), std::string::npos) << screen;
   // Yellow on black is bright yellow foreground.
   EXPECT_NE(row(pane.text_with_colours(), 1).find("93"), std::string::npos);
   const TmuxPane::Cursor cursor = pane.cursor();
   EXPECT_TRUE(cursor.visible);
   EXPECT_EQ(cursor.row, 3);
-  EXPECT_EQ(cursor.column, 1);
+  EXPECT_EQ(cursor.column, 9);
   EXPECT_EQ(dir.read("stdout.txt"), "");
 }
 
-TEST_F(TerminalEndToEnd, AReportStandsOnTheSecondRowInLightGrey) {
+// The report stands on the second row of the cleared screen, in the terminal's own colours, and
+// the shell's prompt after it starts a row of its own.
+TEST_F(TerminalEndToEnd, AReportStandsOnTheSecondRowAndThePromptOnTheThird) {
   TmuxPane pane(25, 80, command("HELLO1.BBS"), dir.path());
   ASSERT_EQ(pane.exit_status(), 53);
   const std::string screen = pane.text();
   EXPECT_EQ(row(screen, 1), "");
   EXPECT_EQ(row(screen, 2), "Error 53 at pgm-ctr: 257");
+  EXPECT_EQ(row(screen, 3), "PROMPT$");
   EXPECT_EQ(screen.find(kJunk), std::string::npos);
-  const std::string coloured = row(pane.text_with_colours(), 2);
-  EXPECT_EQ(coloured.find("93"), std::string::npos) << "no colour but the default: " << coloured;
+  EXPECT_EQ(screen.find("tessarel:"), std::string::npos) << "the screen holds the report alone";
+  const std::string coloured = pane.text_with_colours();
+  EXPECT_EQ(coloured.find('\x1b'), std::string::npos)
+      << "no colour but the terminal's own, in the clear and the report: " << coloured;
   const TmuxPane::Cursor cursor = pane.cursor();
   EXPECT_TRUE(cursor.visible);
-  EXPECT_EQ(cursor.row, 2);
-  EXPECT_EQ(cursor.column, 25) << "just after the last digit; no line end";
+  EXPECT_EQ(cursor.row, 3);
+  EXPECT_EQ(cursor.column, 9);
   EXPECT_EQ(dir.read("stdout.txt"), "");
 }
+
+TEST_F(TerminalEndToEnd, AReportOnTheBottomRowScrollsForThePrompt) {
+  TmuxPane pane(2, 80, command("HELLO1.BBS"), dir.path());
+  ASSERT_EQ(pane.exit_status(), 53);
+  const std::string screen = pane.text();
+  EXPECT_EQ(row(screen, 1), "Error 53 at pgm-ctr: 257");
+  EXPECT_EQ(row(screen, 2), "PROMPT$");
+  EXPECT_EQ(pane.cursor().row, 2);
+}
+
+// With standard error redirected, the console does not touch the terminal, even though there is
+// one: the file gets plain lines, a report with its line in words, and the screen stays as it was.
+struct RedirectedCase {
+  std::string name;
+  std::string arguments;
+  int status;
+  std::string standard_error;
+};
+
+void PrintTo(const RedirectedCase& c, std::ostream* out) { *out << c.name; }
+
+class StandardErrorRedirected : public TerminalEndToEnd,
+                                public ::testing::WithParamInterface<RedirectedCase> {};
+
+TEST_P(StandardErrorRedirected, GetsPlainLinesAndTheScreenIsUntouched) {
+  const RedirectedCase& c = GetParam();
+  TmuxPane pane(25, 80, command(c.arguments, "2>err.txt"), dir.path());
+  ASSERT_EQ(pane.exit_status(), c.status);
+  EXPECT_EQ(dir.read("err.txt"), c.standard_error);
+  const std::string screen = pane.text();
+  EXPECT_EQ(row(screen, 1), kJunk) << "the screen is not cleared";
+  EXPECT_EQ(row(screen, 2), "PROMPT$");
+  EXPECT_EQ(screen.find("Error"), std::string::npos);
+  EXPECT_TRUE(pane.cursor().visible);
+  EXPECT_EQ(dir.read("stdout.txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StandardErrorRedirected,
+    ::testing::Values(
+        RedirectedCase{"Report", "HELLO1.BBS", 53,
+                       "Error 53 at pgm-ctr: 257\n"
+                       "tessarel: TESSAREL.CFG: no such file (opening the configuration)\n"},
+        RedirectedCase{"Usage", "", 2,
+                       "YOU NEED TO SPECIFY A FILENAME TO CONVERT ON THE COMMAND LINE!\n"
+                       "FOR EXAMPLE...TESSAREL HELLO1.BBS\n"}),
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(TerminalEndToEnd, ASuccessfulConversionLeavesTheScreenBlank) {
   dir.write("TESSAREL.CFG", "\r\nBoard\r\n");
   dir.write("HELLO1.BBS", "\x1b[31mred\r\n");
   TmuxPane pane(25, 80, command("HELLO1.BBS"), dir.path());
   ASSERT_EQ(pane.exit_status(), 0);
-  EXPECT_EQ(pane.text().find_first_not_of('\n'), std::string::npos) << pane.text();
+  const std::string screen = pane.text();
+  EXPECT_EQ(row(screen, 1), "PROMPT$") << "the prompt where the cleared screen's cursor was";
+  EXPECT_EQ(screen.find_first_not_of('\n', screen.find('\n')), std::string::npos) << screen;
+  EXPECT_EQ(pane.text_with_colours().find('\x1b'), std::string::npos)
+      << "cleared in the default colours";
   EXPECT_TRUE(pane.cursor().visible);
   EXPECT_TRUE(dir.exists("HELLO1.RIP"));
 }
+
+// --help and --version answer on standard output and do nothing else: no clear, no file.
+class AnOption : public TerminalEndToEnd, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(AnOption, IsAnsweredOnStandardOutputWithoutTouchingTheScreen) {
+  // Were the word taken as a command tail, a display file of that name would be converted.
+  dir.write("TESSAREL.CFG", "\r\nBoard\r\n");
+  dir.write(GetParam(), "converted\r\n");
+  TmuxPane pane(25, 80, command(GetParam()), dir.path());
+  ASSERT_EQ(pane.exit_status(), 0);
+  const std::string screen = pane.text();
+  EXPECT_EQ(row(screen, 1), kJunk) << "the screen is not cleared";
+  EXPECT_EQ(row(screen, 2), "PROMPT$");
+  EXPECT_TRUE(
+      dir.read("stdout.txt")
+          .starts_with(GetParam() == "--version" ? "tessarel 1.0\n" : "Usage: tessarel FILE\n"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_NE(entry.path().extension(), ".RIP") << entry.path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, AnOption, ::testing::Values("--help", "-h", "--version"),
+                         [](const auto& test) {
+                           return test.param == "-h" ? std::string("h") : test.param.substr(2);
+                         });
 
 TEST_F(TerminalEndToEnd, TheBreakKeyDuringTheBeepsStopsTheUsageMessage) {
   TmuxPane pane(25, 80, command(""), dir.path());
@@ -86,6 +181,31 @@ TEST_F(TerminalEndToEnd, TheBreakKeyDuringTheBeepsStopsTheUsageMessage) {
   ASSERT_EQ(pane.exit_status(), 130);
   EXPECT_EQ(pane.text().find("YOU NEED"), std::string::npos) << pane.text();
   EXPECT_TRUE(pane.cursor().visible);
+}
+
+// A run ended by a signal while it waits for its display file gives the terminal back too: the
+// cursor visible where the cleared screen had it, and the prompt there.
+// (SIGHUP and SIGQUIT take the same way; the shell would announce them on the screen.)
+TEST_F(TerminalEndToEnd, SigtermWhileWaitingGivesTheTerminalBack) {
+  dir.write("TESSAREL.CFG", "\r\nBoard\r\n");
+  ASSERT_EQ(::mkfifo((dir.path() / "FIFO.BBS").c_str(), 0600), 0);
+  TmuxPane pane(25, 80, command("FIFO.BBS", "& echo $! >pid.txt; wait $!"), dir.path());
+  ASSERT_TRUE(pane.wait_for_text(kJunk));
+  ASSERT_TRUE(pane.wait_for_text(kJunk, /*present=*/false)) << "the screen was never cleared";
+  pid_t pid = 0;
+  for (int tries = 0; tries < 500 && pid == 0; ++tries) {
+    std::ifstream(dir.path() / "pid.txt") >> pid;
+    if (pid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+
+  ASSERT_EQ(pane.exit_status(), 128 + SIGTERM);
+  EXPECT_EQ(row(pane.text(), 1), "PROMPT$");
+  const TmuxPane::Cursor cursor = pane.cursor();
+  EXPECT_TRUE(cursor.visible);
+  EXPECT_EQ(cursor.row, 1);
+  EXPECT_EQ(cursor.column, 9);
 }
 
 }  // namespace

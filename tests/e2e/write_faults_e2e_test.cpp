@@ -117,7 +117,10 @@ TEST_F(WritingIntoAFullPipe, AReaderThatGoesIsADeviceErrorAtThatWrite) {
 
   ASSERT_FALSE(result.timed_out);
   EXPECT_EQ(result.exit_status, 57);
-  EXPECT_EQ(result.standard_error, "Error 57 at pgm-ctr: 591\n");
+  EXPECT_EQ(result.standard_error,
+            "Error 57 at pgm-ctr: 591\n"
+            "tessarel: LONG.RIP: the device or pipe took no more bytes (writing a line to the RIP "
+            "file)\n");
 }
 
 // A file-size limit, set in the child by prlimit, that falls at a chosen byte of the RIP file.
@@ -125,6 +128,7 @@ struct SizeLimitCase {
   const char* name;
   std::size_t limit;  // bytes
   unsigned location;  // the write that meets it
+  const char* step;   // that write in words
 };
 
 void PrintTo(const SizeLimitCase& c, std::ostream* out) { *out << c.name; }
@@ -152,18 +156,21 @@ TEST_P(FileSizeLimit, IsADiskFullReportAtTheWriteThatMeetsIt) {
 
   ASSERT_FALSE(result.timed_out);
   EXPECT_EQ(result.exit_status, 61);
-  EXPECT_EQ(errors.read_to_end(), "Error 61 at pgm-ctr: " + std::to_string(c.location) + "\n");
+  EXPECT_EQ(errors.read_to_end(), "Error 61 at pgm-ctr: " + std::to_string(c.location) +
+                                      "\ntessarel: ART.RIP: disk full (" + c.step + ")\n");
   EXPECT_EQ(dir.read("ART.RIP"), expected_rip(kTitle, kDisplay).substr(0, c.limit))
       << "the RIP file holds every byte written before the limit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, FileSizeLimit,
-                         ::testing::Values(SizeLimitCase{"AtTheFirstHeaderLine", 0, 431},
-                                           SizeLimitCase{"AtTheSecondHeaderLine", 11, 452},
-                                           SizeLimitCase{"WhereACopiedLineStarts", kHeader, 591},
-                                           SizeLimitCase{"WhereALineEndStarts", kHeader + 10, 595},
-                                           SizeLimitCase{"InsideACopiedLine", kHeader + 4, 591}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, FileSizeLimit,
+    ::testing::Values(
+        SizeLimitCase{"AtTheFirstHeaderLine", 0, 431, "writing the RIP header"},
+        SizeLimitCase{"AtTheSecondHeaderLine", 11, 452, "writing the RIP header"},
+        SizeLimitCase{"WhereACopiedLineStarts", kHeader, 591, "writing a line to the RIP file"},
+        SizeLimitCase{"WhereALineEndStarts", kHeader + 10, 595, "writing a line to the RIP file"},
+        SizeLimitCase{"InsideACopiedLine", kHeader + 4, 591, "writing a line to the RIP file"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // On a terminal: the report is shown and the terminal given back with its cursor visible.
 TEST(FileSizeLimitOnATerminal, ReportsAndGivesTheTerminalBack) {

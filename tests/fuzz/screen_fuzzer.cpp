@@ -61,7 +61,8 @@ void check(bool condition, const char* what, int row = 0, int column = 0) {
 }
 
 // The SGR parameters that show each attribute: PC colours 0-7 are ANSI 0, 4, 2, 6, 1, 5, 3, 7;
-// foreground 8-15 the bright forms; blink is SGR 5.
+// foreground 8-15 the bright forms; blink is SGR 5. Light grey on black is the terminal's own
+// colours.
 std::array<std::string, 256> renditions() {
   constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
   std::array<std::string, 256> all;
@@ -69,6 +70,10 @@ std::array<std::string, 256> renditions() {
     const int foreground = value & 0x0f;
     const int background = (value >> 4) & 0x07;
     std::string& parameters = all[static_cast<std::size_t>(value)];
+    if (value == 0x07) {
+      parameters = "0";
+      continue;
+    }
     parameters = "0;";
     if ((value & 0x80) != 0) parameters += "5;";
     parameters +=
@@ -200,12 +205,18 @@ class Run {
     const Screen& screen = console_.screen();
     take_output();
     if (interactive_) {
+      // A cursor that is not in column 1 goes on to column 1 of the next row, so that a prompt
+      // starts a row of its own; on the bottom row the terminal scrolls for it.
+      const bool moves = screen.cursor_column() != 1 || screen.wrap_pending();
+      const bool scrolls = moves && screen.cursor_row() == screen.rows();
+      const int row =
+          moves ? std::min(screen.cursor_row() + 1, screen.rows()) : screen.cursor_row();
       check(vt_.cursor_visible, "the terminal's cursor is not shown again at the end");
-      check(vt_.cursor_row == screen.cursor_row() && vt_.cursor_column == screen.cursor_column(),
-            "the terminal's cursor is not at the console's cursor at the end", vt_.cursor_row,
+      check(vt_.cursor_row == row && vt_.cursor_column == (moves ? 1 : screen.cursor_column()),
+            "the terminal's cursor is not where the prompt is to start at the end", vt_.cursor_row,
             vt_.cursor_column);
       check(vt_.rendition() == "0", "the terminal's colours are not given back at the end");
-      check_terminal_shows_screen();
+      if (!scrolls) check_terminal_shows_screen();
     } else {
       check_plain_output();
     }

@@ -1,8 +1,13 @@
 #include "platform/posix_signals.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <string>
 
 namespace tessarel::platform {
 namespace {
@@ -42,7 +47,7 @@ class PosixSignalsTest : public ::testing::Test {
 };
 
 TEST_F(PosixSignalsTest, TheInterruptKeyOnlySetsTheBreakRequest) {
-  PosixSignals signals(-1);
+  PosixSignals signals(nullptr);
   signals.take_over();
   signals.clear_break_request();
   EXPECT_FALSE(signals.break_requested());
@@ -61,7 +66,7 @@ TEST_F(PosixSignalsTest, GiveBackRestoresWhatWasThereAndIgnoredSignalsStayIgnore
   }
   set_disposition(SIGHUP, SIG_IGN);  // as a parent running us under nohup would
 
-  PosixSignals signals(-1);
+  PosixSignals signals(nullptr);
   signals.take_over();
   for (const int signal : {SIGINT, SIGTERM, SIGQUIT}) {
     EXPECT_NE(disposition(signal).sa_handler, previous_handler) << signal;
@@ -81,7 +86,7 @@ TEST_F(PosixSignalsTest, AClosedPipeAndTheFileSizeLimitAreIgnoredUntilGivenBack)
   for (const int signal : PosixSignals::kIgnored) {
     set_disposition(signal, previous_handler);
   }
-  PosixSignals signals(-1);
+  PosixSignals signals(nullptr);
   signals.take_over();
   for (const int signal : PosixSignals::kIgnored) {
     EXPECT_EQ(disposition(signal).sa_handler, SIG_IGN) << sigabbrev_np(signal);
@@ -93,6 +98,38 @@ TEST_F(PosixSignalsTest, AClosedPipeAndTheFileSizeLimitAreIgnoredUntilGivenBack)
   for (const int signal : PosixSignals::kIgnored) {
     EXPECT_EQ(disposition(signal).sa_handler, previous_handler) << sigabbrev_np(signal);
   }
+}
+
+// In a child process of its own, since the signal ends it: the handler writes the ending the
+// console kept last, then the process ends by the signal as it would have without us.
+TEST_F(PosixSignalsTest, TerminationWritesTheConsolesEndingAndEndsByTheSignal) {
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  const std::string ending_bytes = "\x1b[2;25H\x1b[0m\r\n\x1b[?25h";
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit no_core{0, 0};  // SIGQUIT would leave a core file behind
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      TerminalEnding ending(ends[1]);
+      ending.set("\x1b[?25h");
+      ending.set(ending_bytes);
+      PosixSignals signals(&ending);
+      signals.take_over();
+      ::raise(signal);
+      ::_exit(99);  // not reached when the signal ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << sigabbrev_np(signal);
+    std::string written(ending_bytes.size() + 8, '\0');
+    const ssize_t got = ::read(ends[0], written.data(), written.size());
+    written.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    EXPECT_EQ(written, ending_bytes) << sigabbrev_np(signal);
+  }
+  ::close(ends[0]);
+  ::close(ends[1]);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/posix_speaker.h"
+#include "support/temp_dir.h"
 
 namespace tessarel::platform {
 namespace {
@@ -81,13 +82,18 @@ class PseudoTerminal {
   std::string slave_name_;
 };
 
-TEST(PosixTerminal, WritesToTheTerminalDeviceAndReportsItsSize) {
+TEST(PosixTerminal, DrawsOnStandardErrorWhenItIsATerminal) {
+  const PosixTerminal terminal;
+  EXPECT_EQ(terminal.descriptor(), STDERR_FILENO);
+  EXPECT_EQ(terminal.interactive(), ::isatty(STDERR_FILENO) == 1);
+}
+
+TEST(PosixTerminal, WritesToTheTerminalAndReportsItsSize) {
   PseudoTerminal pty;
   ASSERT_TRUE(pty.ok());
   pty.set_size(30, 100);
-  PosixTerminal terminal(pty.slave_name());
+  PosixTerminal terminal(pty.slave());
   EXPECT_TRUE(terminal.interactive());
-  EXPECT_NE(terminal.descriptor(), STDERR_FILENO);
 
   const auto size = terminal.size();
   ASSERT_TRUE(size.has_value());
@@ -103,14 +109,14 @@ TEST(PosixTerminal, ReportsNoSizeWhenTheTerminalHasNone) {
   PseudoTerminal pty;
   ASSERT_TRUE(pty.ok());
   pty.set_size(0, 0);
-  PosixTerminal terminal(pty.slave_name());
+  PosixTerminal terminal(pty.slave());
   EXPECT_FALSE(terminal.size().has_value());
 }
 
 TEST(PosixTerminal, DiscardsTypedInput) {
   PseudoTerminal pty;
   ASSERT_TRUE(pty.ok());
-  PosixTerminal terminal(pty.slave_name());
+  PosixTerminal terminal(pty.slave());
   pty.type("abc");
   pollfd ready{pty.slave(), POLLIN, 0};
   ASSERT_EQ(::poll(&ready, 1, 1000), 1);  // the keys have arrived
@@ -118,14 +124,21 @@ TEST(PosixTerminal, DiscardsTypedInput) {
   EXPECT_EQ(::poll(&ready, 1, 50), 0);
 }
 
-TEST(PosixTerminal, FallsBackToStandardErrorWithoutATerminal) {
-  PosixTerminal terminal("/nonexistent/tty");
-  EXPECT_FALSE(terminal.interactive());
-  EXPECT_EQ(terminal.descriptor(), STDERR_FILENO);
-  ::testing::internal::CaptureStderr();
-  terminal.write("Error 53 at pgm-ctr: 257\n");
-  terminal.discard_pending_input();  // nothing to discard, and harmless
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error 53 at pgm-ctr: 257\n");
+TEST(PosixTerminal, AFileGetsPlainTextAndNeverAnEnding) {
+  const testing::TempDir dir;
+  const int fd = ::open((dir.path() / "err").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  {
+    PosixTerminal terminal(fd);
+    EXPECT_FALSE(terminal.interactive());
+    EXPECT_FALSE(terminal.size().has_value());
+    terminal.write("Error 53 at pgm-ctr: 257\n");
+    terminal.discard_pending_input();  // nothing to discard, and harmless
+    terminal.set_ending_for_signals("\x1b[?25h");
+    terminal.ending().write_now();  // what a terminating signal would write
+  }
+  ::close(fd);
+  EXPECT_EQ(dir.read("err"), "Error 53 at pgm-ctr: 257\n");
 }
 
 TEST(PosixTerminal, Utf8ComesFromTheLocaleAndLeavesTheProcessLocaleAlone) {
@@ -149,7 +162,7 @@ TEST(PosixTerminal, Utf8ComesFromTheLocaleAndLeavesTheProcessLocaleAlone) {
 TEST(PosixSpeaker, RingsTheBellWhereTheToneIoctlIsRefused) {
   PseudoTerminal pty;
   ASSERT_TRUE(pty.ok());
-  PosixTerminal terminal(pty.slave_name());
+  PosixTerminal terminal(pty.slave());
   PosixSpeaker speaker(terminal);
   EXPECT_FALSE(speaker.uses_tone_ioctl());  // a pseudo-terminal is no virtual console
   speaker.sound(799.7);
@@ -159,14 +172,17 @@ TEST(PosixSpeaker, RingsTheBellWhereTheToneIoctlIsRefused) {
 }
 
 TEST(PosixSpeaker, StaysSilentWithoutATerminal) {
-  PosixTerminal terminal("/nonexistent/tty");
-  ::testing::internal::CaptureStderr();
+  const testing::TempDir dir;
+  const int fd = ::open((dir.path() / "err").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
   {
+    PosixTerminal terminal(fd);
     PosixSpeaker speaker(terminal);
     speaker.sound(799.7);
     speaker.silence();
   }
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ::close(fd);
+  EXPECT_EQ(dir.read("err"), "");
 }
 
 TEST(SteadyClock, SleepsUntilTheDeadline) {

@@ -112,6 +112,7 @@ struct InjectedFailure {
   std::string target;
   int occurrence;
   std::string report;
+  std::string explanation;
   std::string rip_tail;  // what the RIP file ends with; "none" when it is never made
 };
 
@@ -138,7 +139,7 @@ TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
 
   const auto shown = program.run_and_show({"HELLO1.BBS"});
 
-  EXPECT_EQ(shown.console, c.report + "\n");
+  EXPECT_EQ(shown.console, c.report + "\n" + c.explanation + "\n");
   EXPECT_EQ(shown.status, 72);
   if (c.rip_tail == "none") {
     EXPECT_FALSE(program.files.exists("HELLO1.RIP"));
@@ -150,15 +151,21 @@ TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReportedFailure,
-    ::testing::Values(InjectedFailure{"CloseConfiguration", FileOperation::close, "TESSAREL.CFG", 1,
-                                      "Error 72 at pgm-ctr: 298", "none"},
-                      InjectedFailure{"FirstEndOfFile", FileOperation::read_at, "HELLO1.BBS", 2,
-                                      "Error 72 at pgm-ctr: 549",
-                                      "|#|#|#\r\n" /* the header and nothing after it */},
-                      InjectedFailure{"CloseDisplayFile", FileOperation::close, "HELLO1.BBS", 1,
-                                      "Error 72 at pgm-ctr: 604", "World\r\n"},
-                      InjectedFailure{"CloseRipFile", FileOperation::close, "HELLO1.RIP", 1,
-                                      "Error 72 at pgm-ctr: 611", "World\r\n"}),
+    ::testing::Values(
+        InjectedFailure{"CloseConfiguration", FileOperation::close, "TESSAREL.CFG", 1,
+                        "Error 72 at pgm-ctr: 298",
+                        "tessarel: TESSAREL.CFG: input/output error (closing the configuration)",
+                        "none"},
+        InjectedFailure{"FirstEndOfFile", FileOperation::read_at, "HELLO1.BBS", 2,
+                        "Error 72 at pgm-ctr: 549",
+                        "tessarel: HELLO1.BBS: input/output error (reading the display file)",
+                        "|#|#|#\r\n" /* the header and nothing after it */},
+        InjectedFailure{
+            "CloseDisplayFile", FileOperation::close, "HELLO1.BBS", 1, "Error 72 at pgm-ctr: 604",
+            "tessarel: HELLO1.BBS: input/output error (closing the display file)", "World\r\n"},
+        InjectedFailure{
+            "CloseRipFile", FileOperation::close, "HELLO1.RIP", 1, "Error 72 at pgm-ctr: 611",
+            "tessarel: HELLO1.RIP: input/output error (closing the RIP file)", "World\r\n"}),
     [](const auto& test) { return test.param.name; });
 
 TEST(Report, AFailingCloseAtTheOrderlyEndIsNotReported) {
@@ -171,7 +178,9 @@ TEST(Report, AFailingCloseAtTheOrderlyEndIsNotReported) {
   const auto shown = program.run_and_show({"LONG.BBS"});
 
   EXPECT_EQ(shown.status, 15);
-  EXPECT_EQ(shown.console, "Error 15 at pgm-ctr: 566\n");
+  EXPECT_EQ(shown.console,
+            "Error 15 at pgm-ctr: 566\n"
+            "tessarel: LONG.BBS: more than 32750 bytes (reading a line of the display file)\n");
   EXPECT_FALSE(program.signals.taken());
 }
 
@@ -192,7 +201,7 @@ TEST(Report, WithoutALocationShowsTheNumberAlone) {
   } catch (const ProcessEnd& end) {
     status = end.status;
   }
-  EXPECT_EQ(screen.output(), "Error 7\n");
+  EXPECT_EQ(screen.output(), "Error 7\ntessarel: out of memory\n");
   EXPECT_EQ(status, errors::kOutOfMemory);
 }
 

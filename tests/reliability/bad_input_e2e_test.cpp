@@ -54,7 +54,7 @@ struct BadInput {
   std::string config;
   Files files;  // made before the run, besides TESSAREL.CFG
   std::vector<std::string> arguments;
-  std::string report;       // empty: the conversion completes
+  std::string report;       // and the line that explains it; empty: the conversion completes
   std::string rip{};        // the RIP file a completed conversion makes
   std::string rip_bytes{};  // its bytes
 };
@@ -131,13 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string("sub/\0junk\r\nT\r\n", 14),
                  {{"sub/", ""}, {"sub/ART.ANS", "art\r\n"}},
                  {"ART.ANS"},
-                 "Error 75 at pgm-ctr: 330"},
+                 "Error 75 at pgm-ctr: 330\n"
+                 "tessarel: sub/: access denied (opening the display file)"},
         // Both names end at the 0 byte and so name the same file, which must not be emptied.
         BadInput{"ZeroByteInThePrefixMakesTheRipFileTheDisplayFile",
                  std::string("ART.ANS\0\r\nT\r\n", 13),
                  {{"ART.ANS", "art\r\n"}},
                  {"X.BBS"},
-                 "Error 70 at pgm-ctr: 414"},
+                 "Error 70 at pgm-ctr: 414\n"
+                 "tessarel: ART.ANS: read-only, busy, or the display file itself (creating the RIP "
+                 "file)"},
         BadInput{"ZeroByteInTheTitleIsWrittenAsIs",
                  std::string("\r\nA\0B\r\n", 7),
                  {{"ART.ANS", "art\r\n"}},
@@ -157,17 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "\r\nT\r\n",
                  {{"ART.ANS", "art\r\n"}},
                  {std::string(70000, 'A')},
-                 "Error 15 at pgm-ctr: 218"},
+                 "Error 15 at pgm-ctr: 218\n"
+                 "tessarel: command line: more than 32750 bytes (taking the command tail)"},
         BadInput{"ConfigurationOfOneHugeLine",
                  std::string(40000, 'p') + "\r\nT\r\n",
                  {{"ART.ANS", "art\r\n"}},
                  {"ART.ANS"},
-                 "Error 15 at pgm-ctr: 267"},
+                 "Error 15 at pgm-ctr: 267\n"
+                 "tessarel: TESSAREL.CFG: more than 32750 bytes (reading its line 1, the path "
+                 "prefix)"},
         BadInput{"ConfigurationWithoutLineEnds",
                  std::string(40000, 'p'),
                  {{"ART.ANS", "art\r\n"}},
                  {"ART.ANS"},
-                 "Error 15 at pgm-ctr: 267"},
+                 "Error 15 at pgm-ctr: 267\n"
+                 "tessarel: TESSAREL.CFG: more than 32750 bytes (reading its line 1, the path "
+                 "prefix)"},
         BadInput{"ALineOfTheLongestLength",
                  "\r\nT\r\n",
                  {{"WIDE.ANS", "a\r\n" + line_of_32750() + "\r\nz"}},

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "errors/error_words.h"
 #include "support/expected_rip.h"
 #include "support/fake_memory.h"
 #include "support/observed_run.h"
@@ -183,6 +184,7 @@ struct Expectation {
   std::uint32_t location = 0;
   RipState rip;
   std::size_t space = 0;  // for a disk that fills: what is left for writes
+  std::string target{};   // what the failing call worked on
 };
 
 Expectation expect(const Recording& recording, const std::vector<std::uint32_t>& locations,
@@ -203,7 +205,8 @@ Expectation expect(const Recording& recording, const std::vector<std::uint32_t>&
     return {.number = kind.number,
             .location = locations[write],
             .rip = *recording.rip_before[write] + recording.added_by(write).substr(0, space),
-            .space = space};
+            .space = space,
+            .target = recording.calls[write].target};
   }
 
   // Probes and listings match the name's letter case against what exists. "Not found" only sends
@@ -221,7 +224,26 @@ Expectation expect(const Recording& recording, const std::vector<std::uint32_t>&
   // Creating a file fails with "not found" only when a directory of its path is missing.
   const int number =
       call.operation == FileOperation::create && kind.error == ENOENT ? 76 : kind.number;
-  return {.number = number, .location = locations[j], .rip = recording.rip_before[j]};
+  return {.number = number,
+          .location = locations[j],
+          .rip = recording.rip_before[j],
+          .space = 0,
+          .target = call.target};
+}
+
+// The line under the report names the file that the failing call worked on, or, for a lookup in
+// a directory, the file that was being looked up there, and says the error in words.
+bool explains(const std::string& explanation, const Expectation& expected) {
+  std::string directory = expected.target;
+  if (directory.ends_with('/')) directory.pop_back();
+  for (const std::string_view file : {kConfigPath, kDisplayPath, kRipPath}) {
+    const bool involved =
+        file == expected.target || (!directory.empty() && file.starts_with(directory + "/"));
+    const std::string said = "tessarel: " + std::string(file) + ": " +
+                             std::string(errors::error_in_words(expected.number)) + " (";
+    if (involved && explanation.starts_with(said) && explanation.ends_with(")")) return true;
+  }
+  return false;
 }
 
 std::string shown(const RipState& rip) {
@@ -264,9 +286,12 @@ TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
         if (run.status != expected.number) wrong << "\n  status " << run.status;
         const std::string report =
             expected.number == 0 ? "" : report_text(expected.number, expected.location);
-        if (run.report != report || run.console != (report.empty() ? "" : report + "\n")) {
-          wrong << "\n  console \"" << run.console << "\"";
-        }
+        const bool reported =
+            run.report == report &&
+            (report.empty() ? run.console.empty()
+                            : run.console == report + "\n" + run.explanation + "\n" &&
+                                  explains(run.explanation, expected));
+        if (!reported) wrong << "\n  console \"" << run.console << "\"";
         if (rip_state(program.files) != expected.rip) {
           wrong << "\n  RIP file: " << shown(rip_state(program.files)) << ", expected "
                 << shown(expected.rip);

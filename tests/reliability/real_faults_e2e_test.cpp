@@ -82,8 +82,10 @@ TEST(RealFaults, ADiskThatFillsKeepsAnExactPrefixOfTheRipFile) {
   EXPECT_LT(rip.size(), full.size());
   EXPECT_GT(rip.size(), testing::rip_header("Full Disk BBS").size());
   EXPECT_EQ(rip, full.substr(0, rip.size())) << "the RIP file is an exact prefix";
-  EXPECT_TRUE(run.standard_error == "Error 61 at pgm-ctr: 591\n" ||
-              run.standard_error == "Error 61 at pgm-ctr: 595\n")
+  const std::string explanation =
+      "tessarel: disk/ART.RIP: disk full (writing a line to the RIP file)\n";
+  EXPECT_TRUE(run.standard_error == "Error 61 at pgm-ctr: 591\n" + explanation ||
+              run.standard_error == "Error 61 at pgm-ctr: 595\n" + explanation)
       << run.standard_error;
   EXPECT_EQ(run.exit_status, 61);
   EXPECT_EQ(dir.read("disk/ART.ANS"), display);

@@ -31,8 +31,13 @@ class FakeTerminal final : public platform::Terminal {
     ++writes_;
   }
   void discard_pending_input() override { ++discards_; }
+  void set_ending_for_signals(std::string_view bytes) noexcept override {
+    ending_for_signals_.assign(bytes);
+  }
 
   [[nodiscard]] const std::string& output() const { return output_; }
+  // What a terminating signal would write now.
+  [[nodiscard]] const std::string& ending_for_signals() const { return ending_for_signals_; }
   // Returns what was written since the last call.
   std::string take_output() { return std::exchange(output_, {}); }
   [[nodiscard]] int writes() const { return writes_; }
@@ -42,6 +47,7 @@ class FakeTerminal final : public platform::Terminal {
   bool utf8_;
   std::optional<platform::TerminalSize> size_;
   std::string output_;
+  std::string ending_for_signals_;
   int writes_ = 0;
   int discards_ = 0;
 };

@@ -13,6 +13,7 @@ struct ObservedRun {
   int status = -1;
   std::string console;  // every line the console wrote, each ended by "\n"
   std::string report;   // the error report ("Error N at pgm-ctr: L"), or empty when none was shown
+  std::string explanation;  // the line in words after the report ("tessarel: ...")
 };
 
 // Runs the program on its in-memory file system and records the lines its console showed on the
