@@ -1,13 +1,14 @@
-#include <string>
-#include <vector>
+#include <span>
 
 #include "platform/platform.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
   using namespace tessarel;
-  // The one place that chooses the platform: the one this build runs on.
-  const std::unique_ptr<platform::Platform> platform = platform::default_platform();
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return program::run_program(*platform, arguments);
+  // The one place that chooses the platform: the one this build runs on. Nothing is copied
+  // here: until the start-up checks have passed, the run takes no memory it might not get.
+  const std::span<const char* const> given(argv, static_cast<std::size_t>(argc));
+  // The first is the program's name.
+  return program::run_program(platform::default_platform(),
+                              given.empty() ? given : given.subspan(1));
 }

@@ -59,12 +59,15 @@ class FileSystem {
                                       std::span<char> buffer) = 0;
   // Reads from wherever the device is: a terminal's, pipe's or device's next bytes.
   virtual Result<std::size_t> read(Handle handle, std::span<char> buffer) = 0;
-  // One write at the current position. It may take fewer bytes than given; it is not repeated.
+  // Writes the bytes at the current position, all of them unless the system takes no more: the
+  // count is short only when a write took none or failed, and then error says why, if it failed.
+  // A signal never cuts it short.
   virtual Result<std::size_t> write(Handle handle, std::span<const char> bytes) = 0;
   // Sets a disk file's length.
   virtual int truncate(Handle handle, std::uint64_t length) = 0;
   // Puts a terminal into raw mode; close gives it its modes back.
   virtual int make_raw(Handle handle) = 0;
+  // The handle is released whatever the result, also when a signal interrupts the close.
   virtual int close(Handle handle) = 0;
 
   // Whether a path names something, following links; ENOENT when it names nothing.

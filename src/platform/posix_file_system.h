@@ -2,20 +2,24 @@
 
 #include "platform/file_system.h"
 #include "platform/posix_raw_terminals.h"
+#include "platform/posix_system_calls.h"
 #include "platform/posix_temporary_name.h"
 
 namespace tessarel::platform {
 
-// The file services of Linux. Terminals made raw are kept in the table it is given, which the
-// signals and the user's terminal share; so is the name of a temporary file while it has one.
-// A temporary is made without a name (O_TMPFILE) where the file system allows it, unless
-// `unnamed_temporaries` is false.
+// The file services of Linux, made through the system calls given. Every call that a signal
+// interrupts is made again, and a write goes on until all bytes are taken or the system takes no
+// more. Terminals made raw are kept in the table it is given, which the signals and the user's
+// terminal share; so is the name of a temporary file while it has one. A temporary is made
+// without a name (O_TMPFILE) where the file system allows it, unless `unnamed_temporaries` is
+// false.
 class PosixFileSystem final : public FileSystem {
  public:
   PosixFileSystem(RawTerminals& raw_terminals, TemporaryName& temporary_name,
-                  bool unnamed_temporaries = true) noexcept
+                  SystemCalls& calls = system_calls(), bool unnamed_temporaries = true) noexcept
       : raw_terminals_(raw_terminals),
         temporary_name_(temporary_name),
+        calls_(calls),
         unnamed_temporaries_(unnamed_temporaries) {}
 
   Result<Handle> open(const std::string& path, Access access) override;
@@ -41,6 +45,7 @@ class PosixFileSystem final : public FileSystem {
  private:
   RawTerminals& raw_terminals_;
   TemporaryName& temporary_name_;
+  SystemCalls& calls_;
   bool unnamed_temporaries_;
   unsigned temporaries_named_ = 0;  // makes each temporary's name differ from the last one's
 };

@@ -4,14 +4,15 @@
 
 namespace tessarel::platform {
 
-std::vector<std::string> PosixPlatform::environment() {
-  std::vector<std::string> entries;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    entries.emplace_back(*entry);
-  }
-  return entries;
+std::span<const char* const> PosixPlatform::environment() {
+  std::size_t count = 0;
+  while (environ != nullptr && environ[count] != nullptr) ++count;
+  return {environ, count};
 }
 
-std::unique_ptr<Platform> default_platform() { return std::make_unique<PosixPlatform>(); }
+Platform& default_platform() {
+  static PosixPlatform platform;
+  return platform;
+}
 
 }  // namespace tessarel::platform

@@ -34,7 +34,7 @@ class PosixPlatform final : public Platform {
   [[nodiscard]] Clock& clock() override { return clock_; }
   [[nodiscard]] Speaker& speaker() override { return speaker_; }
   [[nodiscard]] StandardOutput& standard_output() override { return standard_output_; }
-  [[nodiscard]] std::vector<std::string> environment() override;
+  [[nodiscard]] std::span<const char* const> environment() override;
 
  private:
   // In the order they are made; they are given back in the reverse order.

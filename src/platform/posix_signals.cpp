@@ -60,16 +60,32 @@ void PosixSignals::take_over() noexcept {
     }
     saved.taken = ::sigaction(kHandled[i], &handler, nullptr) == 0;
   }
+  // A write to a pipe without a reader, or past the file-size limit, then fails with its error,
+  // which the run reports, instead of ending the process by the signal.
+  for (std::size_t i = 0; i < kIgnored.size(); ++i) {
+    Saved& saved = saved_ignored_[i];
+    if (saved.taken || ::sigaction(kIgnored[i], nullptr, &saved.previous) != 0) {
+      continue;
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    saved.taken = ::sigaction(kIgnored[i], &ignore, nullptr) == 0;
+  }
 }
 
 void PosixSignals::give_back() noexcept {
-  for (std::size_t i = 0; i < kHandled.size(); ++i) {
-    Saved& saved = saved_[i];
-    if (!saved.taken) {
+  give_back(kHandled, saved_);
+  give_back(kIgnored, saved_ignored_);
+}
+
+void PosixSignals::give_back(std::span<const int> signals, std::span<Saved> saved) noexcept {
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    if (!saved[i].taken) {
       continue;
     }
-    ::sigaction(kHandled[i], &saved.previous, nullptr);
-    saved.taken = false;
+    ::sigaction(signals[i], &saved[i].previous, nullptr);
+    saved[i].taken = false;
   }
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/expected_rip.h"
+#include "support/process_watch.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::BinaryOptions;
+using testing::eventually;
 using testing::expected_rip;
 using testing::run_tessarel;
 using testing::start_tessarel;
@@ -46,16 +48,6 @@ struct stat status_of(const fs::path& path) {
   struct stat status {};
   EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
   return status;
-}
-
-// Polls a condition until it holds, the run ends or ten seconds have passed.
-bool eventually(testing::RunningBinary& run, const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!run.ended() && std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
 }
 
 // Opens a FIFO for writing once the run has it open for reading: the descriptor, or -1.

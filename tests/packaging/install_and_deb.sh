@@ -21,6 +21,8 @@ cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" 2>&1 |
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 installed=$(cd "$work/prefix" && find . -type f | sort)
 expected_installed="./bin/tessarel
+./bin/tessarel-view
+./share/man/man1/tessarel-view.1.gz
 ./share/man/man1/tessarel.1.gz"
 [ "$installed" = "$expected_installed" ] ||
   fail "cmake --install put these files under the prefix:
@@ -46,8 +48,10 @@ echo "built $(basename "$deb")"
 dpkg-deb -c "$deb" >"$work/contents"
 files=$(awk '$1 !~ /^d/ { print $NF }' "$work/contents" | sort)
 expected_files="./usr/bin/tessarel
+./usr/bin/tessarel-view
 ./usr/share/doc/tessarel/changelog.Debian.gz
 ./usr/share/doc/tessarel/copyright
+./usr/share/man/man1/tessarel-view.1.gz
 ./usr/share/man/man1/tessarel.1.gz"
 [ "$files" = "$expected_files" ] ||
   fail "the package holds these files:
@@ -72,6 +76,11 @@ dpkg-deb -x "$deb" "$work/root"
 gzip -dc "$work/root/usr/share/man/man1/tessarel.1.gz" >"$work/tessarel.1"
 cmp -s "$work/tessarel.1" "$source_dir/docs/tessarel.1" ||
   fail "the packaged manual page differs from docs/tessarel.1"
+grep -q '^-rwxr-xr-x root/root .* \./usr/bin/tessarel-view$' "$work/contents" ||
+  fail "usr/bin/tessarel-view is not an executable owned by root"
+gzip -dc "$work/root/usr/share/man/man1/tessarel-view.1.gz" >"$work/tessarel-view.1"
+cmp -s "$work/tessarel-view.1" "$source_dir/docs/tessarel-view.1" ||
+  fail "the packaged manual page differs from docs/tessarel-view.1"
 
 # The licence in Debian's machine-readable copyright format: the copyright holder and the
 # permission notice of LICENSE, the notice's lines indented by one blank, an empty line as " .".
@@ -123,4 +132,12 @@ copied=$(($(wc -c <"$work/run/WELCOME.BBS") - 1))
 tail -c "$copied" "$work/run/WELCOME.RIP" >"$work/tail"
 head -c "$copied" "$work/run/WELCOME.BBS" >"$work/lines"
 cmp -s "$work/tail" "$work/lines" || fail "WELCOME.RIP does not end with the lines of WELCOME.BBS"
+
+# The packaged tessarel-view draws it: the picture is the README's preview of the example.
+(cd "$work/run" && "$work/root/usr/bin/tessarel-view" WELCOME.RIP >"$work/stdout" 2>"$work/stderr") ||
+  fail "the packaged tessarel-view failed: $(cat "$work/stderr")"
+[ ! -s "$work/stderr" ] || fail "the packaged tessarel-view reported: $(cat "$work/stderr")"
+cmp -s "$work/run/WELCOME.PNG" "$source_dir/docs/welcome-preview.png" ||
+  fail "WELCOME.PNG differs from docs/welcome-preview.png (the README's picture): rewrite it with
+  (cd examples && ../build/tessarel WELCOME.BBS && ../build/tessarel-view -o ../docs/welcome-preview.png WELCOME.RIP)"
 echo "ok"

@@ -127,6 +127,7 @@ TEST(PosixTerminal, DiscardsTypedInput) {
 TEST(PosixTerminal, AFileGetsPlainTextAndNeverAnEnding) {
   const testing::TempDir dir;
   const int fd = ::open((dir.path() / "err").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  // cppcheck-suppress resourceLeak ; the assertion returns only when there is no descriptor
   ASSERT_GE(fd, 0);
   {
     PosixTerminal terminal(fd);
@@ -174,6 +175,7 @@ TEST(PosixSpeaker, RingsTheBellWhereTheToneIoctlIsRefused) {
 TEST(PosixSpeaker, StaysSilentWithoutATerminal) {
   const testing::TempDir dir;
   const int fd = ::open((dir.path() / "err").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  // cppcheck-suppress resourceLeak ; the assertion returns only when there is no descriptor
   ASSERT_GE(fd, 0);
   {
     PosixTerminal terminal(fd);

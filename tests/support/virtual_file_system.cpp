@@ -293,16 +293,15 @@ Result<std::size_t> VirtualFileSystem::write(Handle handle, std::span<const char
   if (space_) {
     const std::size_t growth =
         file.position + count > content.size() ? file.position + count - content.size() : 0;
-    if (growth > *space_) {
-      count -= growth - *space_;
-      if (count == 0) return {.error = ENOSPC};
-    }
+    if (growth > *space_) count -= growth - *space_;
     *space_ -= std::min(*space_, growth);
   }
   if (content.size() < file.position + count) content.resize(file.position + count);
   content.replace(file.position, count, bytes.data(), count);
   file.position += count;
-  return {.value = count};
+  // As the system's writes go on until the disk takes no more: the bytes that fitted, and why
+  // the rest did not.
+  return {.value = count, .error = count < bytes.size() ? ENOSPC : 0};
 }
 
 int VirtualFileSystem::truncate(Handle handle, std::uint64_t length) {

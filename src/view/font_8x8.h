@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tessarel::view {
+
+// One character of the 8x8 bitmap font: eight rows from the top, the leftmost pixel in the
+// most significant bit.
+using Glyph8x8 = std::array<std::uint8_t, 8>;
+
+// One character of the 8x14 font of the text window's sizes 2-4, the same way.
+using Glyph8x14 = std::array<std::uint8_t, 14>;
+
+// The 256 CP437 characters of the IBM 8x8 and 8x14 faces, as Debian's console-data package
+// ships them (generated into font_8x8.cpp by font/make_font_table.py).
+extern const std::array<Glyph8x8, 256> kFont8x8;
+extern const std::array<Glyph8x14, 256> kFont8x14;
+
+// The 7-pixel faces of the text window's sizes 1 (7x8) and 3 (7x14) keep the left seven columns
+// of each 8x8 or 8x14 glyph. The IBM face leaves its eighth column empty in every letter and digit,
+// so only the line, block and a few symbol glyphs lose a column.
+inline constexpr std::uint8_t kSevenColumnMask = 0xFE;
+
+}  // namespace tessarel::view

@@ -1,0 +1,655 @@
+#include "view/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "view/font_8x8.h"
+
+namespace tessarel::view {
+
+namespace {
+
+constexpr std::array<FillPattern, 12> kStandardPatterns = {{
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // background
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // solid
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // lines
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // light slashes
+    {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70},  // slashes
+    {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1},  // backslashes
+    {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B},  // light backslashes
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // light hatch
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // heavy cross hatch
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // interleaving lines
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // wide dots
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
+}};
+
+// The line patterns of line styles 0-3 (solid, dotted, centre, dashed).
+constexpr std::array<std::uint16_t, 4> kLinePatterns = {0xFFFF, 0x3333, 0x1E3F, 0x1F1F};
+
+// Coordinates beyond this are far off the screen; clamping them keeps the arithmetic small
+// without changing what is drawn inside the screen (lines are clamped as a whole, see line()).
+constexpr int kFar = 1 << 20;
+
+// Whether the parametric angle of an ellipse point lies on the arc from start to end,
+// counterclockwise, in degrees.
+bool on_arc(double angle, int start, int end) {
+  if (end - start >= 360) return true;
+  double from = std::fmod(start, 360.0);
+  double to = std::fmod(end, 360.0);
+  if (from < 0) from += 360;
+  if (to < 0) to += 360;
+  if (from <= to) return angle >= from && angle <= to;
+  return angle >= from || angle <= to;
+}
+
+}  // namespace
+
+const FillPattern& standard_fill_pattern(int number) {
+  return kStandardPatterns[static_cast<std::size_t>(std::clamp(number, 0, 11))];
+}
+
+Graphics::Graphics(Screen& screen) : screen_(screen) { reset(); }
+
+void Graphics::reset() {
+  viewport_ = Box{0, 0, Screen::kWidth - 1, Screen::kHeight - 1};
+  viewport_defined_ = true;
+  colour_ = 15;
+  xor_mode_ = false;
+  line_pattern_ = 0xFFFF;
+  thickness_ = 1;
+  fill_pattern_ = standard_fill_pattern(1);
+  fill_colour_ = 15;
+  position_ = Point{0, 0};
+  font_ = 0;
+  direction_ = 0;
+  size_ = 1;
+}
+
+void Graphics::set_viewport(Box box) {
+  if (box.left == 0 && box.top == 0 && box.right == 0 && box.bottom == 0) {
+    viewport_defined_ = false;
+    return;
+  }
+  if (box.left > box.right || box.top > box.bottom) return;
+  box.left = std::clamp(box.left, 0, Screen::kWidth - 1);
+  box.right = std::clamp(box.right, 0, Screen::kWidth - 1);
+  box.top = std::clamp(box.top, 0, Screen::kHeight - 1);
+  box.bottom = std::clamp(box.bottom, 0, Screen::kHeight - 1);
+  viewport_ = box;
+  viewport_defined_ = true;
+}
+
+void Graphics::set_line_style(int style, unsigned user_pattern, int thickness) {
+  if (style >= 0 && style < 4) {
+    line_pattern_ = kLinePatterns[static_cast<std::size_t>(style)];
+  } else if (style == 4) {
+    // The terminals put the user pattern's least significant bit on the line's first pixel.
+    std::uint16_t reversed = 0;
+    for (int bit = 0; bit < 16; ++bit) {
+      if ((user_pattern >> bit) & 1U) {
+        reversed = static_cast<std::uint16_t>(reversed | (0x8000U >> bit));
+      }
+    }
+    line_pattern_ = reversed;
+  }
+  thickness_ = thickness >= 3 ? 3 : 1;
+}
+
+void Graphics::set_fill_style(int pattern, int colour) {
+  fill_pattern_ = standard_fill_pattern(pattern);
+  fill_colour_ = static_cast<std::uint8_t>(colour & 15);
+}
+
+void Graphics::set_fill_pattern(const FillPattern& rows, int colour) {
+  fill_pattern_ = rows;
+  fill_colour_ = static_cast<std::uint8_t>(colour & 15);
+}
+
+void Graphics::set_font(int font, int direction, int size) {
+  font_ = font;
+  direction_ = direction == 1 ? 1 : 0;
+  size_ = std::clamp(size, 1, 10);
+}
+
+bool Graphics::in_viewport(int x, int y) const {
+  return viewport_defined_ && x >= viewport_.left && x <= viewport_.right && y >= viewport_.top &&
+         y <= viewport_.bottom;
+}
+
+void Graphics::plot(int x, int y, std::uint8_t colour, bool use_write_mode) {
+  if (!in_viewport(x, y)) return;
+  if (use_write_mode && xor_mode_) {
+    screen_.set(x, y, static_cast<std::uint8_t>(screen_.at(x, y) ^ colour));
+  } else {
+    screen_.set(x, y, colour);
+  }
+}
+
+void Graphics::plot_fill(int x, int y) {
+  if (!in_viewport(x, y)) return;
+  const bool on = ((fill_pattern_[static_cast<std::size_t>(y & 7)] >> (7 - (x & 7))) & 1) != 0;
+  screen_.set(x, y, on ? fill_colour_ : 0);
+}
+
+void Graphics::pixel(Point p) { plot(viewport_.left + p.x, viewport_.top + p.y, colour_, false); }
+
+void Graphics::thin_line(Point from, Point to, unsigned& pattern_bit) {
+  // Lines are drawn downwards from their upper end (a level one as given), and a point halfway
+  // between two pixels goes to the one farther along: this is where the pattern starts and how
+  // the pixels fall in the terminals' pictures.
+  if (to.y < from.y) std::swap(from, to);
+  const int dx = std::abs(to.x - from.x);
+  const int dy = std::abs(to.y - from.y);
+  const int sx = to.x >= from.x ? 1 : -1;
+  const int sy = to.y >= from.y ? 1 : -1;
+  int x = from.x;
+  int y = from.y;
+  const auto put = [&] {
+    if ((line_pattern_ >> (15 - (pattern_bit & 15))) & 1) plot(x, y, colour_, true);
+    ++pattern_bit;
+  };
+  if (dx >= dy) {
+    int d = 2 * dy - dx;
+    for (int i = 0; i <= dx; ++i) {
+      put();
+      if (d >= 0) {
+        y += sy;
+        d -= 2 * dx;
+      }
+      d += 2 * dy;
+      x += sx;
+    }
+  } else {
+    int d = 2 * dx - dy;
+    for (int i = 0; i <= dy; ++i) {
+      put();
+      if (d >= 0) {
+        x += sx;
+        d -= 2 * dy;
+      }
+      d += 2 * dx;
+      y += sy;
+    }
+  }
+}
+
+void Graphics::line(Point from, Point to) {
+  if (!viewport_defined_) return;
+  Point a{viewport_.left + std::clamp(from.x, -kFar, kFar),
+          viewport_.top + std::clamp(from.y, -kFar, kFar)};
+  Point b{viewport_.left + std::clamp(to.x, -kFar, kFar),
+          viewport_.top + std::clamp(to.y, -kFar, kFar)};
+  // A line entirely off one side of the screen draws nothing; skipping it keeps huge
+  // coordinates from costing time.
+  if ((a.x < 0 && b.x < 0) || (a.y < 0 && b.y < 0) ||
+      (a.x >= Screen::kWidth && b.x >= Screen::kWidth) ||
+      (a.y >= Screen::kHeight && b.y >= Screen::kHeight)) {
+    return;
+  }
+  if (std::abs(b.x - a.x) > 4 * Screen::kWidth || std::abs(b.y - a.y) > 4 * Screen::kHeight) {
+    // Far-reaching lines are cut to a long stretch around the screen; the pattern phase of
+    // such a line is not kept.
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double ux = (b.x - a.x) / length;
+    const double uy = (b.y - a.y) / length;
+    const double cx = (Screen::kWidth / 2.0) - a.x;
+    const double cy = (Screen::kHeight / 2.0) - a.y;
+    const double along = (cx * ux) + (cy * uy);
+    const double reach = Screen::kWidth + Screen::kHeight;
+    const double t0 = std::max(0.0, along - reach);
+    const double t1 = std::min(length, along + reach);
+    if (t0 >= t1) return;
+    const Point na{static_cast<int>(std::lround(a.x + (ux * t0))),
+                   static_cast<int>(std::lround(a.y + (uy * t0)))};
+    b = Point{static_cast<int>(std::lround(a.x + (ux * t1))),
+              static_cast<int>(std::lround(a.y + (uy * t1)))};
+    a = na;
+  }
+  if (!clip_to_viewport(a, b)) return;
+  unsigned bit = 0;
+  if (thickness_ == 1) {
+    thin_line(a, b, bit);
+    return;
+  }
+  // A thick line is three thin ones side by side across its minor axis.
+  const bool mostly_horizontal = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
+  for (int offset = -1; offset <= 1; ++offset) {
+    bit = 0;
+    if (mostly_horizontal) {
+      thin_line(Point{a.x, a.y + offset}, Point{b.x, b.y + offset}, bit);
+    } else {
+      thin_line(Point{a.x + offset, a.y}, Point{b.x + offset, b.y}, bit);
+    }
+  }
+}
+
+bool Graphics::clip_to_viewport(Point& a, Point& b) const {
+  // Cohen-Sutherland: a line that leaves the viewport is cut at its edge and drawn from there, as
+  // the terminals draw it (the cut end decides where its pixels fall).
+  const auto code = [this](Point p) {
+    int c = 0;
+    if (p.x < viewport_.left) c |= 1;
+    if (p.x > viewport_.right) c |= 2;
+    if (p.y < viewport_.top) c |= 4;
+    if (p.y > viewport_.bottom) c |= 8;
+    return c;
+  };
+  int ca = code(a);
+  int cb = code(b);
+  for (int round = 0; round < 8; ++round) {
+    if ((ca | cb) == 0) return true;
+    if ((ca & cb) != 0) return false;
+    const int out = ca != 0 ? ca : cb;
+    Point& p = ca != 0 ? a : b;
+    const Point& other = ca != 0 ? b : a;
+    // The cut is measured from the end outside, its fraction of a pixel dropped.
+    const long long dx = static_cast<long long>(other.x) - p.x;
+    const long long dy = static_cast<long long>(other.y) - p.y;
+    const auto along = [](int from, long long span, long long part, long long whole) {
+      return static_cast<int>(from + (span * part / whole));
+    };
+    if ((out & 8) != 0) {
+      p = Point{along(p.x, dx, viewport_.bottom - p.y, dy), viewport_.bottom};
+    } else if ((out & 4) != 0) {
+      p = Point{along(p.x, dx, viewport_.top - p.y, dy), viewport_.top};
+    } else if ((out & 2) != 0) {
+      p = Point{viewport_.right, along(p.y, dy, viewport_.right - p.x, dx)};
+    } else {
+      p = Point{viewport_.left, along(p.y, dy, viewport_.left - p.x, dx)};
+    }
+    ca = code(a);
+    cb = code(b);
+  }
+  return (ca | cb) == 0;
+}
+
+void Graphics::rectangle(Point a, Point b) {
+  line(Point{a.x, a.y}, Point{b.x, a.y});
+  line(Point{b.x, a.y}, Point{b.x, b.y});
+  line(Point{b.x, b.y}, Point{a.x, b.y});
+  line(Point{a.x, b.y}, Point{a.x, a.y});
+}
+
+void Graphics::bar(Point a, Point b) {
+  if (!viewport_defined_) return;
+  const int left = std::max(viewport_.left + std::min(a.x, b.x), viewport_.left);
+  const int right = std::min(viewport_.left + std::max(a.x, b.x), viewport_.right);
+  const int top = std::max(viewport_.top + std::min(a.y, b.y), viewport_.top);
+  const int bottom = std::min(viewport_.top + std::max(a.y, b.y), viewport_.bottom);
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) plot_fill(x, y);
+  }
+}
+
+void Graphics::polygon(const std::vector<Point>& points, bool closed) {
+  if (points.empty()) return;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) line(points[i], points[i + 1]);
+  if (closed && points.size() > 1) line(points.back(), points.front());
+}
+
+void Graphics::fill_spans(const std::vector<Point>& points) {
+  // Even-odd scan conversion at pixel centres: a pixel is inside when a ray from it crosses the
+  // outline an odd number of times.
+  int top = kFar;
+  int bottom = -kFar;
+  for (const Point& p : points) {
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  top = std::max(top, viewport_.top);
+  bottom = std::min(bottom, viewport_.bottom);
+  std::vector<double> crossings;
+  for (int y = top; y <= bottom; ++y) {
+    crossings.clear();
+    const double cy = y;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const Point& p = points[i];
+      const Point& q = points[(i + 1) % points.size()];
+      if (p.y == q.y) continue;
+      const bool up = p.y < q.y;
+      const int y0 = up ? p.y : q.y;
+      const int y1 = up ? q.y : p.y;
+      if (y < y0 || y >= y1) continue;
+      const double x = p.x + ((cy - p.y) * (q.x - p.x) / (q.y - p.y));
+      crossings.push_back(x);
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+      const int from = std::max(static_cast<int>(std::floor(crossings[i])), viewport_.left);
+      const int to = std::min(static_cast<int>(std::floor(crossings[i + 1])), viewport_.right);
+      for (int x = from; x <= to; ++x) plot_fill(x, y);
+    }
+  }
+}
+
+void Graphics::fill_polygon(const std::vector<Point>& points) {
+  if (!viewport_defined_ || points.size() < 2) return;
+  std::vector<Point> absolute;
+  absolute.reserve(points.size());
+  for (const Point& p : points) {
+    absolute.push_back(Point{viewport_.left + std::clamp(p.x, -kFar, kFar),
+                             viewport_.top + std::clamp(p.y, -kFar, kFar)});
+  }
+  fill_spans(absolute);
+  polygon(points, true);
+}
+
+void Graphics::flood_fill(Point seed, int border) {
+  if (!viewport_defined_) return;
+  const int sx = viewport_.left + seed.x;
+  const int sy = viewport_.top + seed.y;
+  if (!in_viewport(sx, sy)) return;
+  const auto border_colour = static_cast<std::uint8_t>(border & 15);
+  if (screen_.at(sx, sy) == border_colour) return;
+  // Every pixel not of the border colour that joins the seed through its four neighbours is
+  // filled. The region is found first and painted after, so a fill colour equal to the border
+  // or a pattern cannot make the fill run on or stop early.
+  const int width = viewport_.right - viewport_.left + 1;
+  const int height = viewport_.bottom - viewport_.top + 1;
+  std::vector<std::uint8_t> inside(static_cast<std::size_t>(width) * height, 0);
+  const auto index = [&](int x, int y) {
+    return (static_cast<std::size_t>(y - viewport_.top) * width) +
+           static_cast<std::size_t>(x - viewport_.left);
+  };
+  const auto open = [&](int x, int y) {
+    return screen_.at(x, y) != border_colour && inside[index(x, y)] == 0;
+  };
+  std::vector<Point> stack{{sx, sy}};
+  while (!stack.empty()) {
+    const Point p = stack.back();
+    stack.pop_back();
+    if (!open(p.x, p.y)) continue;
+    int left = p.x;
+    int right = left;
+    while (left > viewport_.left && open(left - 1, p.y)) --left;
+    while (right < viewport_.right && open(right + 1, p.y)) ++right;
+    for (int x = left; x <= right; ++x) inside[index(x, p.y)] = 1;
+    // The terminals' fill does not pass from the viewport's first or last column into the row
+    // above or below: a gap in a line there does not let the fill through.
+    const int from = std::max(left, viewport_.left + 1);
+    const int to = std::min(right, viewport_.right - 1);
+    for (int ny : {p.y - 1, p.y + 1}) {
+      if (ny < viewport_.top || ny > viewport_.bottom) continue;
+      bool in_run = false;
+      for (int x = from; x <= to; ++x) {
+        const bool o = open(x, ny);
+        if (o && !in_run) stack.push_back(Point{x, ny});
+        in_run = o;
+      }
+    }
+  }
+  // The terminals leave the viewport's last pixel, its lower right corner, unfilled.
+  inside[index(viewport_.right, viewport_.bottom)] = 0;
+  for (int y = viewport_.top; y <= viewport_.bottom; ++y) {
+    for (int x = viewport_.left; x <= viewport_.right; ++x) {
+      if (inside[index(x, y)] != 0) plot_fill(x, y);
+    }
+  }
+}
+
+int Graphics::circle_y_radius(int radius) {
+  // The terminals' aspect ratio for the 640x350 screen: a pixel is 1/0.775 as high as wide.
+  return static_cast<int>(std::lround(radius * 0.775));
+}
+
+void Graphics::ellipse_points(Point centre, int x_radius, int y_radius,
+                              std::vector<Point>& out) const {
+  // Midpoint ellipse, one quadrant mirrored into four.
+  out.clear();
+  const auto add4 = [&](int x, int y) {
+    out.push_back(Point{centre.x + x, centre.y - y});
+    out.push_back(Point{centre.x - x, centre.y - y});
+    out.push_back(Point{centre.x - x, centre.y + y});
+    out.push_back(Point{centre.x + x, centre.y + y});
+  };
+  if (x_radius <= 0 || y_radius <= 0) {
+    for (int x = -x_radius; x <= x_radius; ++x) out.push_back(Point{centre.x + x, centre.y});
+    for (int y = -y_radius; y <= y_radius; ++y) out.push_back(Point{centre.x, centre.y + y});
+    return;
+  }
+  const double a2 = static_cast<double>(x_radius) * x_radius;
+  const double b2 = static_cast<double>(y_radius) * y_radius;
+  int x = 0;
+  int y = y_radius;
+  double d1 = b2 - (a2 * y_radius) + (0.25 * a2);
+  while (b2 * x <= a2 * y) {
+    add4(x, y);
+    if (d1 < 0) {
+      d1 += b2 * (2 * x + 3);
+    } else {
+      d1 += (b2 * (2 * x + 3)) + (a2 * (-2 * y + 2));
+      --y;
+    }
+    ++x;
+  }
+  double d2 = (b2 * (x + 0.5) * (x + 0.5)) + (a2 * (y - 1) * (y - 1)) - (a2 * b2);
+  while (y >= 0) {
+    add4(x, y);
+    if (d2 > 0) {
+      d2 += a2 * (-2 * y + 3);
+    } else {
+      d2 += (b2 * (2 * x + 2)) + (a2 * (-2 * y + 3));
+      ++x;
+    }
+    --y;
+  }
+}
+
+void Graphics::ellipse_arc(Point centre, int start_angle, int end_angle, int x_radius,
+                           int y_radius) {
+  if (!viewport_defined_ || start_angle == end_angle) return;
+  x_radius = std::clamp(x_radius, 0, 4 * Screen::kWidth);
+  y_radius = std::clamp(y_radius, 0, 4 * Screen::kWidth);
+  const Point c{viewport_.left + std::clamp(centre.x, -kFar, kFar),
+                viewport_.top + std::clamp(centre.y, -kFar, kFar)};
+  std::vector<Point> points;
+  for (int ring = 0; ring < thickness_; ++ring) {
+    const int grow = thickness_ == 3 ? ring - 1 : 0;
+    ellipse_points(c, x_radius + grow, y_radius + grow, points);
+    for (const Point& p : points) {
+      const double rx = std::max(1, x_radius + grow);
+      const double ry = std::max(1, y_radius + grow);
+      double angle = std::atan2(-(p.y - c.y) / ry, (p.x - c.x) / rx) * 180.0 / std::numbers::pi;
+      if (angle < 0) angle += 360;
+      if (on_arc(angle, start_angle, end_angle)) plot(p.x, p.y, colour_, false);
+    }
+  }
+}
+
+void Graphics::filled_ellipse(Point centre, int x_radius, int y_radius) {
+  if (!viewport_defined_) return;
+  x_radius = std::clamp(x_radius, 0, 4 * Screen::kWidth);
+  y_radius = std::clamp(y_radius, 0, 4 * Screen::kWidth);
+  const Point c{viewport_.left + std::clamp(centre.x, -kFar, kFar),
+                viewport_.top + std::clamp(centre.y, -kFar, kFar)};
+  for (int dy = -y_radius; dy <= y_radius; ++dy) {
+    const int y = c.y + dy;
+    if (y < viewport_.top || y > viewport_.bottom) continue;
+    const double t = y_radius == 0 ? 0.0 : static_cast<double>(dy) / y_radius;
+    const int half = static_cast<int>(std::lround(x_radius * std::sqrt(std::max(0.0, 1 - t * t))));
+    const int from = std::max(c.x - half, viewport_.left);
+    const int to = std::min(c.x + half, viewport_.right);
+    for (int x = from; x <= to; ++x) plot_fill(x, y);
+  }
+  ellipse_arc(centre, 0, 360, x_radius, y_radius);
+}
+
+void Graphics::pie_slice(Point centre, int start_angle, int end_angle, int x_radius, int y_radius) {
+  if (!viewport_defined_) return;
+  x_radius = std::clamp(x_radius, 0, 4 * Screen::kWidth);
+  y_radius = std::clamp(y_radius, 0, 4 * Screen::kWidth);
+  const double pi = std::numbers::pi;
+  const auto edge = [&](int angle) {
+    return Point{centre.x + static_cast<int>(std::lround(x_radius * std::cos(angle * pi / 180))),
+                 centre.y - static_cast<int>(std::lround(y_radius * std::sin(angle * pi / 180)))};
+  };
+  // The slice as a polygon of its arc, filled; then the arc and the two radii in the colour.
+  std::vector<Point> outline{centre};
+  const int span = ((end_angle - start_angle) % 360 + 360) % 360;
+  const int steps = std::max(2, span / 2);
+  for (int i = 0; i <= steps; ++i) {
+    const double angle = start_angle + (static_cast<double>(span) * i / steps);
+    outline.push_back(
+        Point{centre.x + static_cast<int>(std::lround(x_radius * std::cos(angle * pi / 180))),
+              centre.y - static_cast<int>(std::lround(y_radius * std::sin(angle * pi / 180)))});
+  }
+  std::vector<Point> absolute;
+  absolute.reserve(outline.size());
+  for (const Point& p : outline) {
+    absolute.push_back(Point{viewport_.left + p.x, viewport_.top + p.y});
+  }
+  fill_spans(absolute);
+  ellipse_arc(centre, start_angle, end_angle, x_radius, y_radius);
+  const std::uint16_t saved = line_pattern_;
+  line_pattern_ = 0xFFFF;
+  line(centre, edge(start_angle));
+  line(centre, edge(end_angle));
+  line_pattern_ = saved;
+}
+
+void Graphics::bezier(const std::array<Point, 4>& controls, int segments) {
+  if (segments <= 0) return;
+  segments = std::min(segments, 4096);
+  Point previous = controls[0];
+  for (int i = 1; i <= segments; ++i) {
+    const double t = static_cast<double>(i) / segments;
+    const double u = 1 - t;
+    const double b0 = u * u * u;
+    const double b1 = 3 * u * u * t;
+    const double b2 = 3 * u * t * t;
+    const double b3 = t * t * t;
+    const Point next{static_cast<int>(std::lround((b0 * controls[0].x) + (b1 * controls[1].x) +
+                                                  (b2 * controls[2].x) + (b3 * controls[3].x))),
+                     static_cast<int>(std::lround((b0 * controls[0].y) + (b1 * controls[1].y) +
+                                                  (b2 * controls[2].y) + (b3 * controls[3].y)))};
+    line(previous, next);
+    previous = next;
+  }
+}
+
+bool Graphics::text(std::string_view bytes) {
+  if (font_ != 0) return false;
+  const int cell = 8 * size_;
+  for (const char byte : bytes) {
+    const Glyph8x8& glyph = kFont8x8[static_cast<unsigned char>(byte)];
+    const int px = viewport_.left + position_.x;
+    const int py = viewport_.top + position_.y;
+    if (px < -kFar || px > kFar || py < -kFar || py > kFar) break;
+    for (int row = 0; row < 8; ++row) {
+      for (int column = 0; column < 8; ++column) {
+        if (((glyph[static_cast<std::size_t>(row)] >> (7 - column)) & 1) == 0) continue;
+        for (int i = 0; i < size_; ++i) {
+          for (int j = 0; j < size_; ++j) {
+            if (direction_ == 0) {
+              plot(px + (column * size_) + j, py + (row * size_) + i, colour_, true);
+            } else {
+              // Vertical text runs upwards, each glyph turned a quarter left.
+              plot(px + (row * size_) + i, py - ((column + 1) * size_) + j, colour_, true);
+            }
+          }
+        }
+      }
+    }
+    if (direction_ == 0) {
+      position_.x += cell;
+    } else {
+      position_.y -= cell;
+    }
+  }
+  return true;
+}
+
+void Graphics::erase_viewport() {
+  if (!viewport_defined_) return;
+  for (int y = viewport_.top; y <= viewport_.bottom; ++y) {
+    for (int x = viewport_.left; x <= viewport_.right; ++x) screen_.set(x, y, 0);
+  }
+}
+
+void Graphics::copy_to_clipboard(Box box) {
+  if (box.left < 0 || box.top < 0 || box.right >= Screen::kWidth || box.bottom >= Screen::kHeight ||
+      box.left > box.right || box.top > box.bottom) {
+    return;
+  }
+  clipboard_.width = box.right - box.left + 1;
+  clipboard_.height = box.bottom - box.top + 1;
+  clipboard_.pixels.clear();
+  for (int y = box.top; y <= box.bottom; ++y) {
+    for (int x = box.left; x <= box.right; ++x) clipboard_.pixels.push_back(screen_.at(x, y));
+  }
+}
+
+void Graphics::paste_clipboard(Point top_left, int mode) {
+  if (clipboard_.width == 0) return;
+  if (top_left.x < 0 || top_left.y < 0 || top_left.x + clipboard_.width > Screen::kWidth ||
+      top_left.y + clipboard_.height > Screen::kHeight) {
+    return;
+  }
+  std::size_t i = 0;
+  for (int y = 0; y < clipboard_.height; ++y) {
+    for (int x = 0; x < clipboard_.width; ++x, ++i) {
+      const int px = top_left.x + x;
+      const int py = top_left.y + y;
+      if (!in_viewport(px, py)) continue;
+      const std::uint8_t source = clipboard_.pixels[i];
+      const std::uint8_t target = screen_.at(px, py);
+      std::uint8_t result = source;
+      if (mode == 1) {
+        result = static_cast<std::uint8_t>(target ^ source);
+      } else if (mode == 2) {
+        result = static_cast<std::uint8_t>(target | source);
+      } else if (mode == 3) {
+        result = static_cast<std::uint8_t>(target & source);
+      } else if (mode == 4) {
+        result = static_cast<std::uint8_t>(~source & 15);
+      }
+      screen_.set(px, py, result);
+    }
+  }
+}
+
+void Graphics::solid_hline(int left, int right, int y, std::uint8_t colour) {
+  for (int x = left; x <= right; ++x) plot(x, y, colour, false);
+}
+
+void Graphics::solid_vline(int x, int top, int bottom, std::uint8_t colour) {
+  for (int y = top; y <= bottom; ++y) plot(x, y, colour, false);
+}
+
+void Graphics::solid_bar(Box box, std::uint8_t colour) {
+  const int top = std::max(box.top, viewport_.top);
+  const int bottom = std::min(box.bottom, viewport_.bottom);
+  const int left = std::max(box.left, viewport_.left);
+  const int right = std::min(box.right, viewport_.right);
+  for (int y = top; y <= bottom; ++y) solid_hline(left, right, y, colour);
+}
+
+void Graphics::xor_box(Box box, std::uint8_t colour) {
+  const int top = std::max(box.top, viewport_.top);
+  const int bottom = std::min(box.bottom, viewport_.bottom);
+  const int left = std::max(box.left, viewport_.left);
+  const int right = std::min(box.right, viewport_.right);
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      if (in_viewport(x, y)) {
+        screen_.set(x, y, static_cast<std::uint8_t>(screen_.at(x, y) ^ colour));
+      }
+    }
+  }
+}
+
+void Graphics::glyph(int x, int y, std::uint8_t character, std::uint8_t colour) {
+  const Glyph8x8& rows = kFont8x8[character];
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      if ((rows[static_cast<std::size_t>(row)] >> (7 - column)) & 1) {
+        plot(x + column, y + row, colour, false);
+      }
+    }
+  }
+}
+
+}  // namespace tessarel::view

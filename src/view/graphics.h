@@ -1,0 +1,134 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "view/screen.h"
+
+namespace tessarel::view {
+
+struct Point {
+  int x;
+  int y;
+};
+
+// A rectangle in screen pixels, both corners inclusive.
+struct Box {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+using FillPattern = std::array<std::uint8_t, 8>;
+
+// A rectangle of screen pixels, as the clipboard holds it.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+// The predefined fill patterns of the fill style command, eight rows of eight pixels each
+// (leftmost pixel in the most significant bit), by pattern number 0-11.
+const FillPattern& standard_fill_pattern(int number);
+
+// The graphics side of a RIPscrip terminal: the drawing state that the commands set and the
+// primitives they draw with, all in coordinates relative to the graphics viewport and clipped to
+// it. The primitives draw the way the Borland graphics library of the terminals did: Bresenham
+// lines stepped along the major axis, line patterns whose most significant bit falls on the
+// first pixel, fill patterns fixed to the screen (pixel x,y takes bit x%8 of row y%8).
+class Graphics {
+ public:
+  explicit Graphics(Screen& screen);
+
+  // Back to the state at the start of a scene: full-screen viewport, colour 15, solid lines one
+  // pixel wide, solid fill in colour 15, copy mode, 8x8 font, position 0,0.
+  void reset();
+
+  [[nodiscard]] Screen& screen() { return screen_; }
+
+  void set_viewport(Box box);
+  [[nodiscard]] bool viewport_defined() const { return viewport_defined_; }
+  [[nodiscard]] Box viewport() const { return viewport_; }
+
+  void set_colour(int colour) { colour_ = static_cast<std::uint8_t>(colour & 15); }
+  [[nodiscard]] std::uint8_t colour() const { return colour_; }
+  void set_xor_mode(bool on) { xor_mode_ = on; }
+  [[nodiscard]] bool xor_mode() const { return xor_mode_; }
+  void set_line_style(int style, unsigned user_pattern, int thickness);
+  void set_fill_style(int pattern, int colour);
+  void set_fill_pattern(const FillPattern& rows, int colour);
+  void move_to(Point p) { position_ = p; }
+  [[nodiscard]] Point position() const { return position_; }
+  void set_font(int font, int direction, int size);
+  [[nodiscard]] int font() const { return font_; }
+
+  // Primitives. Lines, rectangles, polygon outlines and text follow the write mode; pixels,
+  // bars, fills, circles and ovals always copy, as the protocol has them.
+  void pixel(Point p);
+  void line(Point from, Point to);
+  void rectangle(Point a, Point b);
+  void bar(Point a, Point b);
+  void polygon(const std::vector<Point>& points, bool closed);
+  void fill_polygon(const std::vector<Point>& points);
+  void flood_fill(Point seed, int border);
+  void ellipse_arc(Point centre, int start_angle, int end_angle, int x_radius, int y_radius);
+  void filled_ellipse(Point centre, int x_radius, int y_radius);
+  void pie_slice(Point centre, int start_angle, int end_angle, int x_radius, int y_radius);
+  void bezier(const std::array<Point, 4>& controls, int segments);
+  // Draws text in the 8x8 font at the current position and moves the position past it. Returns
+  // false when the current font is a stroked one, which is not drawn.
+  bool text(std::string_view bytes);
+  void erase_viewport();
+
+  // The clipboard: a copy of a rectangle of the screen (absolute corners), pasted back with the
+  // put modes copy, xor, or, and, not (0-4). A paste that would reach past the screen is left
+  // out, as is a copy of a rectangle that is not on the screen.
+  void copy_to_clipboard(Box box);
+  void paste_clipboard(Point top_left, int mode);
+  [[nodiscard]] const Image* clipboard() const {
+    return clipboard_.width > 0 ? &clipboard_ : nullptr;
+  }
+  void clear_clipboard() { clipboard_ = Image{}; }
+
+  // Helpers for the buttons, in screen coordinates clipped to the viewport: a solid line or
+  // rectangle in a given colour, copied.
+  void solid_hline(int left, int right, int y, std::uint8_t colour);
+  void solid_vline(int x, int top, int bottom, std::uint8_t colour);
+  void solid_bar(Box box, std::uint8_t colour);
+  void xor_box(Box box, std::uint8_t colour);
+  void glyph(int x, int y, std::uint8_t character, std::uint8_t colour);
+
+  // The radius in y of a circle of radius r on the 640x350 screen, whose pixels are higher than
+  // wide.
+  static int circle_y_radius(int radius);
+
+ private:
+  void plot(int x, int y, std::uint8_t colour, bool use_write_mode);
+  void plot_fill(int x, int y);
+  void thin_line(Point from, Point to, unsigned& pattern_bit);
+  bool clip_to_viewport(Point& a, Point& b) const;
+  void ellipse_points(Point centre, int x_radius, int y_radius, std::vector<Point>& out) const;
+  void fill_spans(const std::vector<Point>& points);
+  [[nodiscard]] bool in_viewport(int x, int y) const;
+
+  Screen& screen_;
+  Image clipboard_;
+  Box viewport_{};
+  bool viewport_defined_ = true;
+  std::uint8_t colour_ = 15;
+  bool xor_mode_ = false;
+  std::uint16_t line_pattern_ = 0xFFFF;
+  int thickness_ = 1;
+  FillPattern fill_pattern_{};
+  std::uint8_t fill_colour_ = 15;
+  Point position_{0, 0};
+  int font_ = 0;
+  int direction_ = 0;
+  int size_ = 1;
+};
+
+}  // namespace tessarel::view

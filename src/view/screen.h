@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tessarel::view {
+
+// The 640x350 EGA screen of a RIPscrip terminal: one palette index (0-15) per pixel, and the
+// palette that maps each index to one of the 64 EGA colours.
+class Screen {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 350;
+
+  Screen();
+
+  [[nodiscard]] std::uint8_t at(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+  }
+  void set(int x, int y, std::uint8_t colour) {
+    pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = colour;
+  }
+  static bool contains(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
+
+  void clear(std::uint8_t colour);
+  // Copies the pixels from..from+count-1 of row `from_row` onto row `to_row`.
+  void copy_row_part(int from_row, int to_row, int from, int count);
+  [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+  // Palette entries are EGA colour numbers 0-63 (the RGB bits rgbRGB).
+  [[nodiscard]] const std::array<std::uint8_t, 16>& palette() const { return palette_; }
+  void set_palette_entry(int index, std::uint8_t ega_colour) {
+    palette_[static_cast<std::size_t>(index)] = ega_colour;
+  }
+  void reset_palette();
+
+ private:
+  std::vector<std::uint8_t> pixels_;
+  std::array<std::uint8_t, 16> palette_{};
+};
+
+struct Rgb {
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The colour an EGA monitor shows for one of the 64 EGA colour numbers.
+Rgb ega_rgb(std::uint8_t ega_colour);
+
+}  // namespace tessarel::view

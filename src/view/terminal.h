@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "view/button.h"
+#include "view/graphics.h"
+#include "view/screen.h"
+#include "view/text_window.h"
+
+namespace tessarel::view {
+
+// A RIPscrip 1.54 terminal without a caller: it takes the bytes a BBS sends (a RIP file) and
+// draws them into its screen. A line that begins with "!|" holds RIPscrip commands; every other
+// line goes to the text window, after the BBS's @NOPAUSE@ macro is taken out of it. Byte 26
+// (Ctrl-Z) ends the data, as it ends a file for DOS.
+class Terminal {
+ public:
+  Terminal();
+
+  void receive(std::string_view data);
+
+  [[nodiscard]] const Screen& screen() const { return screen_; }
+  [[nodiscard]] const TextWindow& text_window() const { return text_; }
+  // The commands met that draw nothing here, each once, in the order they came.
+  [[nodiscard]] const std::vector<std::string>& not_drawn() const { return not_drawn_; }
+
+ private:
+  void text_line(std::string_view line);
+  void command_line(std::string_view line);
+  void command(std::string_view name, std::string_view arguments);
+  void level0(char name, std::string_view arguments);
+  void level1(char name, std::string_view arguments);
+  void mark_not_drawn(std::string description);
+  void reset_windows();
+
+  Screen screen_;
+  Graphics graphics_;
+  TextWindow text_;
+  ButtonStyle button_style_;
+  std::vector<std::string> not_drawn_;
+};
+
+// Reads a MegaNum (base 36, digits 0-9 and A-Z, lower case taken as upper): the value, or -1
+// when a character is no digit.
+int meganum(std::string_view digits);
+
+}  // namespace tessarel::view

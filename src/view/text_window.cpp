@@ -1,0 +1,343 @@
+#include "view/text_window.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "view/font_8x8.h"
+
+namespace tessarel::view {
+
+namespace {
+
+// ANSI colour numbers (black, red, green, yellow, blue, magenta, cyan, white) as EGA indices.
+constexpr std::array<std::uint8_t, 8> kAnsiToEga = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr unsigned char kEscape = 0x1B;
+
+}  // namespace
+
+CellSize text_cell_size(int size) {
+  switch (size) {
+    case 1:
+      return {7, 8};
+    case 2:
+      return {8, 14};
+    case 3:
+      return {7, 14};
+    case 4:
+      return {16, 14};
+    default:
+      return {8, 8};
+  }
+}
+
+TextWindow::TextWindow(Screen& screen) : screen_(screen) { reset(); }
+
+void TextWindow::reset() {
+  visible_ = true;
+  left_ = 0;
+  top_ = 0;
+  right_ = 79;
+  bottom_ = 42;
+  wrap_ = true;
+  size_ = 0;
+  cell_ = text_cell_size(0);
+  column_ = 0;
+  row_ = 0;
+  saved_column_ = 0;
+  saved_row_ = 0;
+  foreground_ = 7;
+  background_ = 0;
+  bold_ = false;
+  reverse_ = false;
+  state_ = State::kText;
+  parameters_.clear();
+}
+
+void TextWindow::define(int left, int top, int right, int bottom, bool wrap, int size) {
+  if (left == 0 && top == 0 && right == 0 && bottom == 0) {
+    visible_ = false;
+    return;
+  }
+  size = std::clamp(size, 0, 4);
+  const CellSize cell = text_cell_size(size);
+  const int max_column = (Screen::kWidth / cell.width) - 1;
+  const int max_row = (Screen::kHeight / cell.height) - 1;
+  left = std::clamp(left, 0, max_column);
+  right = std::clamp(right, left, max_column);
+  top = std::clamp(top, 0, max_row);
+  bottom = std::clamp(bottom, top, max_row);
+  const bool same = visible_ && left == left_ && top == top_ && right == right_ &&
+                    bottom == bottom_ && size == size_;
+  visible_ = true;
+  left_ = left;
+  top_ = top;
+  right_ = right;
+  bottom_ = bottom;
+  wrap_ = wrap;
+  size_ = size;
+  cell_ = cell;
+  if (!same) {
+    column_ = 0;
+    row_ = 0;
+  }
+}
+
+std::uint8_t TextWindow::foreground() const {
+  return static_cast<std::uint8_t>(foreground_ | (bold_ ? 8 : 0));
+}
+
+void TextWindow::draw_cell(int column, int row, unsigned char c) {
+  std::uint8_t ink = foreground();
+  std::uint8_t paper = background_;
+  if (reverse_) std::swap(ink, paper);
+  const int x0 = (left_ + column) * cell_.width;
+  const int y0 = (top_ + row) * cell_.height;
+  // Cells 8 rows high take the 8x8 font, 14 rows high the 8x14 one; the 16-wide cells of size 4
+  // double each column.
+  const int stretch = cell_.width == 16 ? 2 : 1;
+  const std::uint8_t mask = cell_.width == 7 ? kSevenColumnMask : 0xFF;
+  for (int y = 0; y < cell_.height; ++y) {
+    const std::uint8_t row_bits = cell_.height == 14 ? kFont8x14[c][static_cast<std::size_t>(y)]
+                                                     : kFont8x8[c][static_cast<std::size_t>(y)];
+    const auto bits = static_cast<std::uint8_t>(row_bits & mask);
+    for (int x = 0; x < cell_.width; ++x) {
+      const int bit = 7 - (x / stretch);
+      const bool on = ((bits >> bit) & 1) != 0;
+      if (Screen::contains(x0 + x, y0 + y)) screen_.set(x0 + x, y0 + y, on ? ink : paper);
+    }
+  }
+}
+
+void TextWindow::fill_cells(int first_column, int last_column, int row, std::uint8_t colour) {
+  first_column = std::max(first_column, 0);
+  last_column = std::min(last_column, columns() - 1);
+  for (int y = 0; y < cell_.height; ++y) {
+    const int py = ((top_ + row) * cell_.height) + y;
+    for (int x = (left_ + first_column) * cell_.width; x < (left_ + last_column + 1) * cell_.width;
+         ++x) {
+      if (Screen::contains(x, py)) screen_.set(x, py, colour);
+    }
+  }
+}
+
+void TextWindow::scroll_up() {
+  const int x0 = left_ * cell_.width;
+  const int x1 = std::min((right_ + 1) * cell_.width, Screen::kWidth);
+  const int y0 = top_ * cell_.height;
+  const int y1 = std::min((bottom_ + 1) * cell_.height, Screen::kHeight);
+  for (int y = y0; y + cell_.height < y1; ++y) {
+    screen_.copy_row_part(y + cell_.height, y, x0, x1 - x0);
+  }
+  fill_cells(0, columns() - 1, rows() - 1, background_);
+}
+
+void TextWindow::line_feed() {
+  if (row_ + 1 < rows()) {
+    ++row_;
+  } else {
+    scroll_up();
+  }
+}
+
+void TextWindow::put(unsigned char c) {
+  if (column_ >= columns()) {
+    // Past the right edge: with wrap on the text goes on at the next line, without it is cut.
+    if (!wrap_) return;
+    column_ = 0;
+    line_feed();
+  }
+  draw_cell(column_, row_, c);
+  ++column_;
+}
+
+void TextWindow::control(unsigned char c) {
+  switch (c) {
+    case '\r':
+      column_ = 0;
+      break;
+    case '\n':
+      line_feed();
+      break;
+    case '\b':
+      if (column_ > 0) column_ = std::min(column_, columns()) - 1;
+      break;
+    case '\t':
+      column_ = std::min(((column_ / 8) + 1) * 8, columns() - 1);
+      break;
+    case '\f':
+      erase_window(background_);
+      break;
+    case 0x00:
+    case 0x07:
+      break;
+    default:
+      put(c);
+      break;
+  }
+}
+
+int TextWindow::parameter(std::size_t index, int fallback) const {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < index; ++i) {
+    const std::size_t next = parameters_.find(';', start);
+    if (next == std::string::npos) return fallback;
+    start = next + 1;
+  }
+  const std::size_t end = std::min(parameters_.find(';', start), parameters_.size());
+  if (start == end) return fallback;
+  int value = 0;
+  const auto result = std::from_chars(parameters_.data() + start, parameters_.data() + end, value);
+  if (result.ec != std::errc{}) return fallback;
+  return value;
+}
+
+void TextWindow::select_graphic_rendition(int code) {
+  if (code == 0) {
+    foreground_ = 7;
+    background_ = 0;
+    bold_ = false;
+    reverse_ = false;
+  } else if (code == 1) {
+    bold_ = true;
+  } else if (code == 22) {
+    bold_ = false;
+  } else if (code == 7) {
+    reverse_ = true;
+  } else if (code == 27) {
+    reverse_ = false;
+  } else if (code >= 30 && code <= 37) {
+    foreground_ = kAnsiToEga[static_cast<std::size_t>(code - 30)];
+  } else if (code == 39) {
+    foreground_ = 7;
+  } else if (code >= 40 && code <= 47) {
+    background_ = kAnsiToEga[static_cast<std::size_t>(code - 40)];
+  } else if (code == 49) {
+    background_ = 0;
+  }
+  // 5 and 6 (blink) change nothing: blinking text is shown in its colours.
+}
+
+void TextWindow::sequence(char final_byte) {
+  const int last_column = columns() - 1;
+  const int last_row = rows() - 1;
+  // A count beyond the screen moves as far as the window goes; capping it keeps the sums small.
+  const int n = std::clamp(parameter(0, 1), 1, 1000);
+  switch (final_byte) {
+    case 'A':
+      row_ = std::max(row_ - n, 0);
+      break;
+    case 'B':
+      row_ = std::min(row_ + n, last_row);
+      break;
+    case 'C':
+      column_ = std::min(column_ + n, last_column);
+      break;
+    case 'D':
+      column_ = std::max(std::min(column_, last_column) - n, 0);
+      break;
+    case 'H':
+    case 'f':
+      go_to(std::max(parameter(1, 1), 1) - 1, std::max(parameter(0, 1), 1) - 1);
+      break;
+    case 'J': {
+      const int mode = parameter(0, 0);
+      if (mode == 2) {
+        erase_window(background_);
+      } else if (mode == 0) {
+        fill_cells(column_, last_column, row_, background_);
+        for (int r = row_ + 1; r <= last_row; ++r) fill_cells(0, last_column, r, background_);
+      } else if (mode == 1) {
+        for (int r = 0; r < row_; ++r) fill_cells(0, last_column, r, background_);
+        fill_cells(0, column_, row_, background_);
+      }
+      break;
+    }
+    case 'K': {
+      const int mode = parameter(0, 0);
+      if (mode == 0) {
+        fill_cells(column_, last_column, row_, background_);
+      } else if (mode == 1) {
+        fill_cells(0, column_, row_, background_);
+      } else if (mode == 2) {
+        fill_cells(0, last_column, row_, background_);
+      }
+      break;
+    }
+    case 's':
+      saved_column_ = column_;
+      saved_row_ = row_;
+      break;
+    case 'u':
+      column_ = std::min(saved_column_, columns());
+      row_ = std::min(saved_row_, last_row);
+      break;
+    case 'm': {
+      const auto count =
+          static_cast<std::size_t>(std::count(parameters_.begin(), parameters_.end(), ';')) + 1;
+      for (std::size_t index = 0; index < count; ++index) {
+        select_graphic_rendition(parameter(index, 0));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TextWindow::write(std::string_view bytes) {
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
+    switch (state_) {
+      case State::kText:
+        if (c == kEscape) {
+          state_ = State::kEscape;
+        } else if (visible_) {
+          if (c < 0x20) {
+            control(c);
+          } else {
+            put(c);
+          }
+        }
+        break;
+      case State::kEscape:
+        if (c == '[') {
+          state_ = State::kSequence;
+          parameters_.clear();
+        } else {
+          state_ = State::kText;
+        }
+        break;
+      case State::kSequence:
+        // ESC [ ! (the RIPscrip query) ends at its '!', like any byte that is no parameter.
+        if ((c >= '0' && c <= '9') || c == ';' || c == '?' || c == '=') {
+          if (parameters_.size() < 64) parameters_.push_back(static_cast<char>(c));
+        } else {
+          state_ = State::kText;
+          if (visible_ && c >= 0x40 && c <= 0x7E) sequence(static_cast<char>(c));
+        }
+        break;
+    }
+  }
+}
+
+void TextWindow::erase_window(std::uint8_t colour) {
+  if (!visible_) return;
+  for (int r = 0; r < rows(); ++r) fill_cells(0, columns() - 1, r, colour);
+  column_ = 0;
+  row_ = 0;
+}
+
+void TextWindow::go_to(int column, int row) {
+  if (!visible_) return;
+  column_ = std::clamp(column, 0, columns() - 1);
+  row_ = std::clamp(row, 0, rows() - 1);
+}
+
+void TextWindow::erase_to_line_end(std::uint8_t colour) {
+  if (!visible_) return;
+  fill_cells(column_, columns() - 1, row_, colour);
+}
+
+}  // namespace tessarel::view

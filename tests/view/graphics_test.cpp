@@ -1,0 +1,144 @@
+// Drawing commands against their definitions: polygon outlines and fills at sample points, a
+// flood fill stopped by its border colour, line patterns from the line's upper end, fill
+// patterns fixed to the screen, the viewport's origin and clipping, XOR mode.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "view_test_support.h"
+
+namespace tessarel::view {
+namespace {
+
+std::string scene(const std::string& commands) { return "!|*|" + commands + "\r\n"; }
+
+int at(const Terminal& t, int x, int y) { return t.screen().at(x, y); }
+
+TEST(Polygon, OutlineRunsThroughEveryVertexAndClosesWithoutFilling) {
+  // A rectangle (10,10)-(50,40) as four points and a 45-degree triangle, in colour 12.
+  const Terminal t = testing::drawn(scene("c0C|P040A0A1E0A1E140A14|P031S1S2W1S1S2W"));
+  for (int x = 10; x <= 50; ++x) {
+    EXPECT_EQ(at(t, x, 10), 12) << x;
+    EXPECT_EQ(at(t, x, 40), 12) << x;
+  }
+  for (int y = 10; y <= 40; ++y) {
+    EXPECT_EQ(at(t, 10, y), 12) << y;
+    EXPECT_EQ(at(t, 50, y), 12) << y;
+  }
+  EXPECT_EQ(at(t, 30, 25), 0);  // not filled
+  EXPECT_EQ(at(t, 9, 10), 0);
+  EXPECT_EQ(at(t, 51, 40), 0);
+  // Triangle (64,64),(104,64),(64,104): its closing edge is the diagonal x + y = 168.
+  for (int i = 0; i <= 40; ++i) EXPECT_EQ(at(t, 64 + i, 104 - i), 12) << i;
+  EXPECT_EQ(at(t, 90, 90), 0);
+  EXPECT_EQ(at(t, 70, 70), 0);
+}
+
+TEST(FilledPolygon, InsideTakesTheFillOutsideStaysTheOutlineIsTheColour) {
+  // Triangle (100,100),(200,100),(100,200), outline 14, solid fill 2.
+  const Terminal t = testing::drawn(scene("c0E|S0102|p032S2S5K2S2S5K"));
+  for (const auto& [x, y] : {std::pair{110, 110}, {150, 120}, {105, 190}, {190, 105}}) {
+    EXPECT_EQ(at(t, x, y), 2) << x << "," << y;
+  }
+  for (const auto& [x, y] : {std::pair{160, 160}, {99, 150}, {150, 99}, {201, 101}}) {
+    EXPECT_EQ(at(t, x, y), 0) << x << "," << y;
+  }
+  for (const auto& [x, y] : {std::pair{100, 150}, {150, 100}, {150, 150}, {120, 180}}) {
+    EXPECT_EQ(at(t, x, y), 14) << x << "," << y;
+  }
+}
+
+TEST(FilledPolygon, RegionsInsideTwiceStayUnfilled) {
+  // A five-pointed star drawn in one stroke around (200,150): its points are inside once, its
+  // centre pentagon twice (even-odd), so the centre keeps the background.
+  const Terminal t = testing::drawn(scene("c0F|S0103|p055K1Y495Z7O3H3G3H6V5Z"));
+  EXPECT_EQ(at(t, 200, 150), 0);  // the centre
+  EXPECT_EQ(at(t, 200, 85), 3);   // the top point
+  EXPECT_EQ(at(t, 140, 127), 3);  // the left point
+  EXPECT_EQ(at(t, 200, 60), 0);   // outside
+}
+
+TEST(FloodFill, StopsAtItsBorderColourAndLeavesTheBorder) {
+  // A rectangle in colour 4 with a line of colour 1 across it; fill inside with border 4.
+  const Terminal t =
+      testing::drawn(scene("c04|R0A0A2S1E|c01|L0F0U2N0U|S010E|F1414"
+                           "04"));
+  EXPECT_EQ(at(t, 50, 20), 14);  // above the blue line
+  EXPECT_EQ(at(t, 50, 40), 14);  // below it: the blue line is no border
+  EXPECT_EQ(at(t, 50, 30), 14);  // the blue line itself is filled over
+  EXPECT_EQ(at(t, 10, 20), 4);   // the border stays
+  EXPECT_EQ(at(t, 100, 50), 4);
+  EXPECT_EQ(at(t, 5, 5), 0);  // outside
+  EXPECT_EQ(at(t, 101, 20), 0);
+}
+
+TEST(FloodFill, SeededOnTheBorderColourDoesNothing) {
+  const Terminal t = testing::drawn(scene("c04|R0A0A2S1E|S010E|F0A0A04"));
+  EXPECT_EQ(at(t, 50, 20), 0);
+  EXPECT_EQ(at(t, 0, 0), 0);
+}
+
+TEST(FloodFill, PaintsThePatternFixedToTheScreen) {
+  // Pattern 9 (CC 33 CC 33 ...) in colour 5 over the whole screen: pixel x,y takes bit x%8 of
+  // row y%8, inactive pixels get colour 0.
+  const Terminal t = testing::drawn(scene("S0905|F0A0A0F"));
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const int row = (y % 2 == 0) ? 0xCC : 0x33;
+      EXPECT_EQ(at(t, x, y), ((row >> (7 - (x % 8))) & 1) ? 5 : 0) << x << "," << y;
+    }
+  }
+}
+
+TEST(Line, PatternsStartAtTheUpperEnd) {
+  // Dotted (3333: 0011 repeated) from (10,20) to (10,5), drawn from the upper end y=5.
+  const Terminal t = testing::drawn(scene("c0F|=01000001|L0A0K0A05"));
+  for (int y = 5; y <= 20; ++y) {
+    const int bit = (0x3333 >> (15 - (y - 5))) & 1;
+    EXPECT_EQ(at(t, 10, y), bit ? 15 : 0) << y;
+  }
+}
+
+TEST(Line, ThickLinesAreThreePixelsAcrossTheirMinorAxis) {
+  const Terminal t = testing::drawn(scene("c0F|=00000003|L0A0A1E0A|L2S0A2S1E"));
+  for (int x = 10; x <= 50; ++x) {
+    EXPECT_EQ(at(t, x, 9), 15);
+    EXPECT_EQ(at(t, x, 11), 15);
+    EXPECT_EQ(at(t, x, 12), 0);
+  }
+  for (int y = 10; y <= 50; ++y) {
+    EXPECT_EQ(at(t, 99, y), 15);
+    EXPECT_EQ(at(t, 101, y), 15);
+  }
+}
+
+TEST(Viewport, CoordinatesAreRelativeToItAndDrawingIsCut) {
+  // Viewport (100,100)-(150,150); a line from (0,10) to (200,10) of it lies at y=110 from
+  // x=100 to 150.
+  const Terminal t = testing::drawn(scene("v2S2S4646|c0F|L000A5K0A"));
+  EXPECT_EQ(at(t, 100, 110), 15);
+  EXPECT_EQ(at(t, 150, 110), 15);
+  EXPECT_EQ(at(t, 99, 110), 0);
+  EXPECT_EQ(at(t, 151, 110), 0);
+  EXPECT_EQ(at(t, 0, 10), 0);
+  // A viewport of all zeros draws nothing.
+  const Terminal off = testing::drawn(scene("v00000000|c0F|L000A5K0A|S010F|B00001010"));
+  for (int x = 0; x < 200; ++x) EXPECT_EQ(at(off, x, 10), 0);
+}
+
+TEST(WriteMode, XorTwiceLeavesNothing) {
+  const Terminal t = testing::drawn(scene("c0F|W01|L0A0A1E1E|L0A0A1E1E|W00|L0A1E1E1E"));
+  for (int i = 0; i <= 40; ++i) EXPECT_EQ(at(t, 10 + i, 10 + i), i == 40 ? 15 : 0) << i;
+  EXPECT_EQ(at(t, 20, 50), 15);
+}
+
+TEST(Text, DrawsTheFontsGlyphsInTheColourAtThePosition) {
+  const Terminal t = testing::drawn(scene("c0D|@0A0AH|TI"));
+  // 'H' at (10,10), then 'I' right after it at x=18.
+  EXPECT_EQ(at(t, 10, 10), 13);
+  EXPECT_EQ(at(t, 10, 16), 13);
+  EXPECT_EQ(at(t, 10, 17), 0);
+}
+
+}  // namespace
+}  // namespace tessarel::view

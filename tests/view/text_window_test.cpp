@@ -1,0 +1,235 @@
+// The text window: each cell is the font's glyph in the ANSI colours, cursor movement and erasing
+// stay inside the window, text past the right edge is cut (or wrapped), the window scrolls.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "view/font_8x8.h"
+#include "view_test_support.h"
+
+namespace tessarel::view {
+namespace {
+
+constexpr int kRed = 4;
+// The whole screen red first (so that what the window leaves alone shows), then a text window.
+std::string red_screen_and_window(const std::string& window) {
+  return "!|*|S0104|B0000HR9P\r\n!|" + window + "\r\n";
+}
+
+// Whether cell (column,row) of a window whose upper left cell is (x0,y0) holds `c` in these
+// colours, pixel by pixel from the font's bitmap.
+::testing::AssertionResult cell_is(const Terminal& t, int x0, int y0, int cell_width, int column,
+                                   int row, unsigned char c, int ink, int paper) {
+  const Glyph8x8& glyph = kFont8x8[c];
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < cell_width; ++x) {
+      const bool on = ((glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1) != 0;
+      const int px = ((x0 + column) * cell_width) + x;
+      const int py = ((y0 + row) * 8) + y;
+      const int want = on ? ink : paper;
+      if (t.screen().at(px, py) != want) {
+        return ::testing::AssertionFailure()
+               << "cell " << column << "," << row << " pixel " << px << "," << py << " is "
+               << int{t.screen().at(px, py)} << ", expected " << want;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+bool cell_untouched(const Terminal& t, int cell_width, int x, int y) {
+  for (int py = y * 8; py < (y * 8) + 8; ++py) {
+    for (int px = x * cell_width; px < (x * cell_width) + cell_width; ++px) {
+      if (t.screen().at(px, py) != kRed) return false;
+    }
+  }
+  return true;
+}
+
+class GlyphCells : public ::testing::TestWithParam<int> {};
+
+TEST_P(GlyphCells, AreTheFontsBitmapsInBothFaces) {
+  const auto c = static_cast<unsigned char>(GetParam());
+  const std::string text = std::string("\x1b[1;33;44m") + static_cast<char>(c) + "\r\n";
+  // Size 0: 8x8 cells. Size 1: the 7x8 face, the glyph's left seven columns.
+  const Terminal eight = testing::drawn(red_screen_and_window("w0202101000") + text);
+  EXPECT_TRUE(cell_is(eight, 2, 2, 8, 0, 0, c, 14, 1));
+  const Terminal seven = testing::drawn(red_screen_and_window("w0202101001") + text);
+  EXPECT_TRUE(cell_is(seven, 2, 2, 7, 0, 0, c, 14, 1));
+  EXPECT_TRUE(cell_untouched(seven, 7, 3, 2));
+}
+
+TEST_P(GlyphCells, AreThe8x14FontsBitmapsInTheTallCells) {
+  const auto c = static_cast<unsigned char>(GetParam());
+  const std::string text = std::string("\x1b[32;41m") + static_cast<char>(c);
+  // Sizes 2 (8x14), 3 (7x14) and 4 (16x14, each column doubled); the window's first cell is
+  // column 1, row 1 of its size.
+  struct Size {
+    const char* window;
+    int width;
+    int stretch;
+  };
+  for (const Size& size :
+       {Size{"w0101101002", 8, 1}, Size{"w0101101003", 7, 1}, Size{"w0101101004", 16, 2}}) {
+    const Terminal t = testing::drawn(red_screen_and_window(size.window) + text);
+    for (int y = 0; y < 14; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        const int bit = 7 - (x / size.stretch);
+        const bool on = ((kFont8x14[c][static_cast<std::size_t>(y)] >> bit) & 1) != 0;
+        ASSERT_EQ(t.screen().at(size.width + x, 14 + y), on ? 2 : 4)
+            << size.window << " pixel " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(t.screen().at((2 * size.width), 14), kRed);  // the next cell is untouched
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, GlyphCells,
+                         ::testing::Values('A', 'g', '0', 0x01, 0x1A - 1, 0xB0, 0xC5, 0xDB, 0xDE,
+                                           0xE1, 0xFE, '~'));
+
+TEST(TextWindow, AnsiColoursMapToEgaWithBoldBrightAndBlinkAsItsColour) {
+  struct Case {
+    const char* sgr;
+    int ink;
+    int paper;
+  };
+  for (const Case& c : {Case{"0", 7, 0}, Case{"31", 4, 0}, Case{"1;31", 12, 0}, Case{"32;41", 2, 4},
+                        Case{"1;5;34;46", 9, 3}, Case{"33;1;0;36", 3, 0}, Case{"7;32", 0, 2}}) {
+    const Terminal t =
+        testing::drawn(red_screen_and_window("w0000101000") + "\x1b[" + c.sgr + "mX\r\n");
+    EXPECT_TRUE(cell_is(t, 0, 0, 8, 0, 0, 'X', c.ink, c.paper)) << c.sgr;
+  }
+}
+
+TEST(TextWindow, ControlCharactersMoveTheCursor) {
+  // A window at columns 5-24, rows 3-12 of 8x8 cells.
+  const std::string window = red_screen_and_window("w05030O0C00");
+  struct Case {
+    const char* text;
+    int column;
+    int row;
+  };
+  for (const Case& c :
+       {Case{"abc", 3, 0}, Case{"abc\r", 0, 0}, Case{"abc\n", 3, 1}, Case{"abc\r\n\r\n", 0, 2},
+        Case{"abc\b\b", 1, 0}, Case{"\b", 0, 0}, Case{"a\t", 8, 0}, Case{"a\t\t\t\t", 19, 0}}) {
+    const Terminal t = testing::drawn(window + c.text);
+    EXPECT_EQ(t.text_window().column(), c.column) << c.text;
+    EXPECT_EQ(t.text_window().row(), c.row) << c.text;
+  }
+}
+
+TEST(TextWindow, CursorSequencesCountFromTheWindowAndStayInIt) {
+  const std::string window = red_screen_and_window("w05030O0C00");  // 20 columns, 10 rows
+  struct Case {
+    const char* text;
+    int column;
+    int row;
+  };
+  for (const Case& c :
+       {Case{"\x1b[4;7H", 6, 3}, Case{"\x1b[H", 0, 0}, Case{"\x1b[99;99H", 19, 9},
+        Case{"\x1b[3;3f\x1b[2A", 2, 0}, Case{"\x1b[3;3H\x1b[9A", 2, 0}, Case{"\x1b[5B", 0, 5},
+        Case{"\x1b[50B", 0, 9}, Case{"\x1b[C", 1, 0}, Case{"\x1b[40C", 19, 0},
+        Case{"\x1b[10C\x1b[4D", 6, 0}, Case{"\x1b[3;4H\x1b[s\x1b[H\x1b[u", 3, 2}}) {
+    const Terminal t = testing::drawn(window + c.text);
+    EXPECT_EQ(t.text_window().column(), c.column) << c.text + 1;
+    EXPECT_EQ(t.text_window().row(), c.row) << c.text + 1;
+  }
+  // Text goes where the cursor was put: row 4, column 7 of the window.
+  const Terminal t = testing::drawn(window + "\x1b[4;7HQ");
+  EXPECT_TRUE(cell_is(t, 5, 3, 8, 6, 3, 'Q', 7, 0));
+}
+
+TEST(TextWindow, ErasingStaysInsideTheWindow) {
+  const std::string window = red_screen_and_window("w05030O0C00");
+  // Erase in line from the cursor, in the current background (blue).
+  const Terminal line = testing::drawn(window + "\x1b[44m\x1b[2;4H\x1b[K");
+  EXPECT_TRUE(cell_untouched(line, 8, 5 + 2, 3 + 1));  // left of the cursor
+  EXPECT_TRUE(cell_is(line, 5, 3, 8, 3, 1, ' ', 7, 1));
+  EXPECT_TRUE(cell_is(line, 5, 3, 8, 19, 1, ' ', 7, 1));
+  EXPECT_TRUE(cell_untouched(line, 8, 25, 4));  // right of the window
+  EXPECT_TRUE(cell_untouched(line, 8, 5, 5));   // the next row
+
+  // Erase the whole window: every cell of it, nothing outside it; the cursor goes home.
+  const Terminal all = testing::drawn(window + "\x1b[42m\x1b[5;5H\x1b[2J");
+  for (int row = 0; row < 10; ++row) {
+    EXPECT_TRUE(cell_is(all, 5, 3, 8, 0, row, ' ', 7, 2));
+    EXPECT_TRUE(cell_is(all, 5, 3, 8, 19, row, ' ', 7, 2));
+    EXPECT_TRUE(cell_untouched(all, 8, 4, 3 + row));
+    EXPECT_TRUE(cell_untouched(all, 8, 25, 3 + row));
+  }
+  EXPECT_TRUE(cell_untouched(all, 8, 10, 2));
+  EXPECT_TRUE(cell_untouched(all, 8, 10, 13));
+  EXPECT_EQ(all.text_window().column(), 0);
+  EXPECT_EQ(all.text_window().row(), 0);
+
+  // Erase in line, to its start (1) and whole (2); erase display below the cursor (0).
+  const Terminal start = testing::drawn(window + "\x1b[41mabcdef\x1b[4D\x1b[1K");
+  EXPECT_TRUE(cell_is(start, 5, 3, 8, 2, 0, ' ', 7, 4));
+  EXPECT_TRUE(cell_is(start, 5, 3, 8, 3, 0, 'd', 7, 4));
+  const Terminal below = testing::drawn(window + "\x1b[43m\x1b[9;1Hz\x1b[8;1H\x1b[J");
+  EXPECT_TRUE(cell_is(below, 5, 3, 8, 0, 8, ' ', 7, 6));
+  EXPECT_TRUE(cell_untouched(below, 8, 5, 3 + 6));
+}
+
+TEST(TextWindow, WithoutWrapTextPastTheRightEdgeIsCut) {
+  // Tessarel's window: 82 columns of 7x8 from column 4, no wrap. An 85-character line.
+  const std::string line(85, 'W');
+  const Terminal t = testing::drawn(red_screen_and_window("w04042D1101") + line + "\r\nN");
+  EXPECT_TRUE(cell_is(t, 4, 4, 7, 81, 0, 'W', 7, 0));
+  EXPECT_TRUE(cell_untouched(t, 7, 86, 4));           // the cell right of the window
+  EXPECT_TRUE(cell_is(t, 4, 4, 7, 0, 1, 'N', 7, 0));  // the next line starts at column 0
+  EXPECT_EQ(t.text_window().column(), 1);
+}
+
+TEST(TextWindow, WithWrapTextGoesOnAtTheNextLine) {
+  const Terminal t = testing::drawn(red_screen_and_window("w00000409"
+                                                          "10") +
+                                    "abcdeXY");
+  EXPECT_TRUE(cell_is(t, 0, 0, 8, 4, 0, 'e', 7, 0));
+  EXPECT_TRUE(cell_is(t, 0, 0, 8, 0, 1, 'X', 7, 0));
+  EXPECT_TRUE(cell_is(t, 0, 0, 8, 1, 1, 'Y', 7, 0));
+  EXPECT_TRUE(cell_untouched(t, 8, 5, 0));
+}
+
+TEST(TextWindow, ALineFeedOnTheLastRowScrollsTheWindow) {
+  // Three rows of 8x8 cells at columns 2-6, rows 1-3.
+  const Terminal t =
+      testing::drawn(red_screen_and_window("w0201060300") + "one\r\ntwo\r\nsix\r\nten");
+  EXPECT_TRUE(cell_is(t, 2, 1, 8, 0, 0, 't', 7, 0));
+  EXPECT_TRUE(cell_is(t, 2, 1, 8, 2, 0, 'o', 7, 0));
+  EXPECT_TRUE(cell_is(t, 2, 1, 8, 0, 1, 's', 7, 0));
+  EXPECT_TRUE(cell_is(t, 2, 1, 8, 0, 2, 't', 7, 0));
+  EXPECT_TRUE(cell_is(t, 2, 1, 8, 1, 2, 'e', 7, 0));
+  EXPECT_TRUE(cell_untouched(t, 8, 2, 0));  // above the window
+  EXPECT_TRUE(cell_untouched(t, 8, 2, 4));  // below it
+  EXPECT_TRUE(cell_untouched(t, 8, 7, 1));  // right of it
+}
+
+TEST(TextWindow, RedefiningTheSameWindowKeepsTheCursor) {
+  const Terminal same = testing::drawn("!|w0000101000\r\nabc!|w0000101010\r\n");
+  EXPECT_EQ(same.text_window().row(), 1);  // the line ended: row 1, column 0
+  const Terminal moved = testing::drawn("!|w0000101000\r\nabc\r\n!|w0101101000\r\n");
+  EXPECT_EQ(moved.text_window().row(), 0);
+  EXPECT_EQ(moved.text_window().column(), 0);
+  const Terminal kept = testing::drawn("!|w0000101000\r\nabc\r\n!|w0000101010\r\n");
+  EXPECT_EQ(kept.text_window().row(), 1);
+}
+
+TEST(TextWindow, UnknownAndRipscripSequencesAreSkipped) {
+  // ESC[! asks for the RIPscrip version: nothing to show, and the text after it is text.
+  const Terminal t = testing::drawn(red_screen_and_window("w0000101000") + "\x1b[!Hi\x1b[5nZ");
+  EXPECT_TRUE(cell_is(t, 0, 0, 8, 0, 0, 'H', 7, 0));
+  EXPECT_TRUE(cell_is(t, 0, 0, 8, 1, 0, 'i', 7, 0));
+  EXPECT_TRUE(cell_is(t, 0, 0, 8, 2, 0, 'Z', 7, 0));
+}
+
+TEST(TextWindow, TheNoPauseMacroIsTakenOutOfTheText) {
+  const Terminal t = testing::drawn(red_screen_and_window("w0000101000") + "A@NOPAUSE@B@nopause@");
+  EXPECT_TRUE(cell_is(t, 0, 0, 8, 0, 0, 'A', 7, 0));
+  EXPECT_TRUE(cell_is(t, 0, 0, 8, 1, 0, 'B', 7, 0));
+  EXPECT_EQ(t.text_window().column(), 2);
+}
+
+}  // namespace
+}  // namespace tessarel::view

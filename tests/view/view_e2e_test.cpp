@@ -1,0 +1,167 @@
+// The tessarel-view binary as a user runs it: its options, the picture it writes and where,
+// its messages and exit status.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "conversion/rip_header.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+#include "view/png_image.h"
+#include "view_test_support.h"
+
+namespace tessarel::view {
+namespace {
+
+using tessarel::testing::BinaryOptions;
+using tessarel::testing::BinaryRun;
+using tessarel::testing::TempDir;
+
+BinaryRun run_view(const std::vector<std::string>& arguments, const TempDir& dir) {
+  BinaryOptions options;
+  options.directory = dir.path();
+  options.binary = TESSAREL_VIEW_BINARY;
+  return tessarel::testing::run_tessarel(arguments, options);
+}
+
+const std::string kScene =
+    std::string(conversion::kHeaderLine1) + "\r\n" + std::string(conversion::kHeaderLine2) +
+    "\r\n" + std::string(conversion::kHeaderLine3Head) + "The Lighthouse" +
+    std::string(conversion::kHeaderLine3Tail) + "\r\n" + std::string(conversion::kHeaderLine4) +
+    "\r\n" + std::string(conversion::kHeaderLine5) + "\r\n\x1b[1;33mHello, caller\r\n";
+
+TEST(ViewBinary, HelpAndVersion) {
+  const TempDir dir;
+  const BinaryRun help = run_view({"--help"}, dir);
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.standard_output.rfind("Usage: tessarel-view [OPTION]... FILE\n", 0), 0u);
+  EXPECT_NE(help.standard_output.find("--scale N"), std::string::npos);
+  EXPECT_NE(help.standard_output.find("--aspect"), std::string::npos);
+  EXPECT_EQ(help.standard_error, "");
+  const BinaryRun version = run_view({"--version"}, dir);
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.standard_output, "tessarel-view 1.0\n");
+}
+
+TEST(ViewBinary, WritesThePictureOfTheScreenBesideTheRipFileInCapitals) {
+  const TempDir dir;
+  dir.write("hello1.rip", kScene);
+  const BinaryRun run = run_view({"hello1.rip"}, dir);
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(run.standard_error, "");
+  ASSERT_TRUE(dir.exists("HELLO1.PNG"));
+  const IndexedPicture picture = read_png_indices(dir.path() / "HELLO1.PNG");
+  ASSERT_EQ(picture.error, "");
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 350);
+  const Terminal terminal = testing::drawn(kScene);
+  int differing = 0;
+  for (int y = 0; y < 350; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      differing +=
+          picture.indices[(static_cast<std::size_t>(y) * 640) + x] != terminal.screen().at(x, y);
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(ViewBinary, RewritesAPictureThatExistsInAnyLetterCase) {
+  const TempDir dir;
+  std::filesystem::create_directory(dir.path() / "gen");
+  dir.write("gen/news.rip", kScene);
+  dir.write("gen/news.png", "old");
+  const BinaryRun run = run_view({"gen/news.rip"}, dir);
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_FALSE(dir.exists("gen/NEWS.PNG"));
+  EXPECT_EQ(dir.read("gen/news.png").substr(1, 3), "PNG");
+}
+
+TEST(ViewBinary, ScaleAndAspectEnlargeThePicture) {
+  const TempDir dir;
+  dir.write("A.RIP", kScene);
+  struct Case {
+    std::vector<std::string> options;
+    int width;
+    int height;
+  };
+  for (const Case& c : {Case{{"--scale", "2"}, 1280, 700}, Case{{"--aspect"}, 640, 480},
+                        Case{{"--scale", "3", "--aspect"}, 1920, 1440}}) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-o", "out.png", "A.RIP"});
+    const BinaryRun run = run_view(args, dir);
+    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+    const IndexedPicture picture = read_png_indices(dir.path() / "out.png");
+    EXPECT_EQ(picture.width, c.width);
+    EXPECT_EQ(picture.height, c.height);
+  }
+  // Scaled 2: pixel (x,y) of the screen is the block (2x..2x+1, 2y..2y+1).
+  ASSERT_EQ(run_view({"--scale", "2", "-o", "big.png", "A.RIP"}, dir).exit_status, 0);
+  const IndexedPicture big = read_png_indices(dir.path() / "big.png");
+  const Terminal terminal = testing::drawn(kScene);
+  for (const auto& [x, y] : {std::pair{3, 6}, {10, 100}, {300, 15}, {630, 340}}) {
+    for (int dy = 0; dy < 2; ++dy) {
+      for (int dx = 0; dx < 2; ++dx) {
+        const int row_number = (2 * y) + dy;
+        const int column_number = (2 * x) + dx;
+        const auto row = static_cast<std::size_t>(row_number);
+        const auto column = static_cast<std::size_t>(column_number);
+        EXPECT_EQ(big.indices[(row * 1280) + column], terminal.screen().at(x, y));
+      }
+    }
+  }
+}
+
+TEST(ViewBinary, ErrorsNameTheFileAndTheReason) {
+  const TempDir dir;
+  std::filesystem::create_directory(dir.path() / "sub");
+  dir.write("A.RIP", kScene);
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{{"NOPE.RIP"}, "tessarel-view: NOPE.RIP: No such file or directory\n"},
+           Case{{"sub"}, "tessarel-view: sub: Is a directory\n"},
+           Case{{"-o", "missing/x.png", "A.RIP"},
+                "tessarel-view: missing/x.png: No such file or directory\n"},
+           Case{{"-o", "A.RIP", "A.RIP"},
+                "tessarel-view: A.RIP: the picture would overwrite the RIP file\n"},
+       }) {
+    const BinaryRun run = run_view(c.args, dir);
+    EXPECT_EQ(run.exit_status, 1) << c.message;
+    EXPECT_EQ(run.standard_error, c.message);
+    EXPECT_EQ(run.standard_output, "");
+  }
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"--bogus", "A.RIP"},
+                                             {"--scale", "0", "A.RIP"},
+                                             {"--scale", "x", "A.RIP"},
+                                             {"A.RIP", "B.RIP"},
+                                             {"-o"}}) {
+    const BinaryRun run = run_view(args, dir);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.standard_error.rfind("tessarel-view: ", 0), 0u) << run.standard_error;
+    EXPECT_NE(run.standard_error.find("Try 'tessarel-view --help'"), std::string::npos);
+  }
+  EXPECT_EQ(dir.read("A.RIP"), kScene);
+}
+
+TEST(ViewBinary, ListsWhatItDoesNotDrawOnce) {
+  const TempDir dir;
+  dir.write("ICONS.RIP",
+            "!|*|1I0A0A000010face.icn|1I1A1A000010face.icn|Y01000100|@0A0Ahello|@0A1Aagain\r\n");
+  const BinaryRun run = run_view({"ICONS.RIP"}, dir);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.standard_error,
+            "tessarel-view: ICONS.RIP: not drawn: 1I\n"
+            "tessarel-view: ICONS.RIP: not drawn: text in stroked font 1\n");
+  EXPECT_TRUE(dir.exists("ICONS.PNG"));
+}
+
+}  // namespace
+}  // namespace tessarel::view
