@@ -256,8 +256,9 @@ Result<std::string> PosixFileSystem::link_temporary(Handle handle, const std::st
 }
 
 int PosixFileSystem::rename(const std::string& from, const std::string& to) {
-  if (retry_on_interrupt([&] { return calls_.rename(from.c_str(), to.c_str()); }) != 0)
+  if (retry_on_interrupt([&] { return calls_.rename(from.c_str(), to.c_str()); }) != 0) {
     return errno;
+  }
   if (temporary_name_.holds(from)) temporary_name_.clear();
   return 0;
 }
