@@ -7,12 +7,15 @@
  * up to 128 bytes at the read position, when the file is opened, at every end-of-file test
  * (before every line), at the start of every line read, and each time the block is used up. The
  * output gets one write per line's text (none for an empty line) and one write of CR LF per line
- * end. The configuration file's two lines, the output's open/create/truncate and the five header
- * lines are the rest. It writes the same bytes as tessarel for a valid run; it checks nothing
- * that the benchmark inputs cannot trip, and on any failure it prints a message and exits 1.
- * Names are used as given: no letter-case matching.
+ * end. The output is replaced whole, as tessarel replaces the RIP file: it is written as a
+ * temporary without a name in the RIP file's directory (O_TMPFILE; a named one with O_EXCL where
+ * the file system has none), flushed with fsync, linked under a temporary name and renamed over
+ * the RIP file. The configuration file's two lines and the five header lines are the rest. It
+ * writes the same bytes as tessarel for a valid run; it checks nothing that the benchmark inputs
+ * cannot trip, and on any failure it prints a message and exits 1. Names are used as given: no
+ * letter-case matching.
  */
-#define _POSIX_C_SOURCE 200809L
+#define _GNU_SOURCE
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -105,6 +108,25 @@ static char line[kMaxLine];
 static char prefix[kMaxLine + 1];
 static char title[kMaxLine + 1];
 static char path[2 * kMaxLine + 8];
+static char temporary[2 * kMaxLine + 32];
+
+/* A new file beside `target`, for writing; `name` gets its name when it has one, else "". */
+static int create_temporary(const char* target, char* name, size_t size) {
+  const char* slash = strrchr(target, '/');
+  char directory[sizeof path];
+  if (slash == NULL) {
+    strcpy(directory, ".");
+  } else {
+    snprintf(directory, sizeof directory, "%.*s", (int)(slash - target + 1), target);
+  }
+  name[0] = 0;
+  int fd = open(directory, O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+  if (fd >= 0) return fd;
+  snprintf(name, size, "%s.new-%d", target, (int)getpid());
+  fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) fail(name);
+  return fd;
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -127,8 +149,7 @@ int main(int argc, char** argv) {
 
   const size_t base = strcspn(name, ".");
   snprintf(path, sizeof path, "%s%.*s.RIP", prefix, (int)base, name);
-  const int out = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (out < 0) fail(path);
+  const int out = create_temporary(path, temporary, sizeof temporary);
 
   static const char kLine2[] =
       "!|1K|*|w04042D1101|1BH80F0200LS050E000B080900000E050000H8|Y00000100";
@@ -148,6 +169,14 @@ int main(int argc, char** argv) {
     write_line(out, line, length);
   }
   close(display.fd);
+  if (fsync(out) != 0) fail("fsync");
+  if (temporary[0] == 0) {
+    char source[32];
+    snprintf(source, sizeof source, "/proc/self/fd/%d", out);
+    snprintf(temporary, sizeof temporary, "%s.new-%d", path, (int)getpid());
+    if (linkat(AT_FDCWD, source, AT_FDCWD, temporary, AT_SYMLINK_FOLLOW) != 0) fail("linkat");
+  }
   if (close(out) != 0) fail("close");
+  if (rename(temporary, path) != 0) fail("rename");
   return 0;
 }

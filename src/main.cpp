@@ -1,13 +1,12 @@
-#include <string>
-#include <vector>
+#include <span>
 
 #include "platform/platform.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
   using namespace tessarel;
-  // The one place that chooses the platform: the one this build runs on.
-  const std::unique_ptr<platform::Platform> platform = platform::default_platform();
-  const std::vector<std::string> arguments = platform::command_arguments(argc, argv);
-  return program::run_program(*platform, arguments);
+  // The one place that chooses the platform: the one this build runs on. Nothing is copied
+  // here: until the start-up checks have passed, the run takes no memory it might not get.
+  return program::run_program(platform::default_platform(),
+                              platform::command_arguments(argc, argv));
 }

@@ -80,6 +80,28 @@ class MemoryFileSystem final : public platform::FileSystem {
     return {.value = std::move(names)};
   }
 
+  platform::Result<platform::HandleInfo> status(const std::string& path) override {
+    if (!files_.contains(path)) return {.error = ENOENT};
+    return {.value = {.kind = platform::FileKind::regular}};
+  }
+  platform::Result<std::string> follow_links(const std::string& path) override {
+    return {.value = path};
+  }
+  platform::Result<platform::Temporary> create_temporary(const std::string& beside) override {
+    const auto opened = open(beside + ".new", platform::Access::write);
+    return {.value = {.handle = opened.value, .path = beside + ".new"}};
+  }
+  int take_attributes(platform::Handle /*handle*/, const platform::HandleInfo& /*from*/) override {
+    return 0;
+  }
+  int sync(platform::Handle /*handle*/) override { return 0; }
+  platform::Result<std::string> link_temporary(platform::Handle /*handle*/,
+                                               const std::string& beside) override {
+    return {.value = beside + ".new"};
+  }
+  int rename(const std::string& /*from*/, const std::string& /*to*/) override { return 0; }
+  int remove(const std::string& /*path*/) override { return 0; }
+
  private:
   std::map<std::string, std::string> files_;
   std::vector<const std::string*> handles_;  // indexed by handle - 3; never reused

@@ -4,11 +4,11 @@
 
 namespace tessarel::conversion {
 
-std::string join_arguments(const std::vector<std::string>& arguments) {
+std::string join_arguments(std::span<const char* const> arguments) {
   std::string joined;
-  for (const std::string& argument : arguments) {
-    if (&argument != &arguments.front()) joined += ' ';
-    joined += argument;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) joined += ' ';
+    joined += arguments[i];
   }
   return joined;
 }

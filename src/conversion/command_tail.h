@@ -1,8 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "strings/string_space.h"
 
@@ -10,7 +10,7 @@ namespace tessarel::conversion {
 
 // The text that followed the program's name on its command line. Linux passes the arguments
 // apart, so they are joined again by single blanks.
-std::string join_arguments(const std::vector<std::string>& arguments);
+std::string join_arguments(std::span<const char* const> arguments);
 
 // The command line text without its leading spaces. Only the space is skipped; tabs, letter case
 // and trailing blanks stay as they were typed.

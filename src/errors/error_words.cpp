@@ -23,7 +23,7 @@ constexpr std::array<Words, 18> kWords = {{
     {kFileNotFound, "no such file"},
     {kBadFileMode, "names a device"},
     {kChannelAlreadyOpen, "already open"},
-    {kDeviceError, "the device took fewer bytes than were written"},
+    {kDeviceError, "the device or pipe took no more bytes"},
     {kDiskFull, "disk full"},
     {kInputPastEnd, "no line left"},
     {kBadFileName, "empty, or holds * or ?"},

@@ -26,6 +26,17 @@ struct FileIdentity {
 struct HandleInfo {
   FileKind kind = FileKind::other;
   FileIdentity identity;
+  // What a file put in this one's place takes over from it.
+  std::uint32_t permissions = 0;  // the permission bits of its mode (07777)
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+  std::uint64_t links = 1;  // how many names the file has
+};
+
+// A new file opened for writing beside the file it is to replace.
+struct Temporary {
+  Handle handle = -1;
+  std::string path;  // its name; empty while it has none
 };
 
 template <typename T>
@@ -48,18 +59,47 @@ class FileSystem {
                                       std::span<char> buffer) = 0;
   // Reads from wherever the device is: a terminal's, pipe's or device's next bytes.
   virtual Result<std::size_t> read(Handle handle, std::span<char> buffer) = 0;
-  // One write at the current position. It may take fewer bytes than given; it is not repeated.
+  // Writes the bytes at the current position, all of them unless the system takes no more: the
+  // count is short only when a write took none or failed, and then error says why, if it failed.
+  // A signal never cuts it short.
   virtual Result<std::size_t> write(Handle handle, std::span<const char> bytes) = 0;
   // Sets a disk file's length.
   virtual int truncate(Handle handle, std::uint64_t length) = 0;
   // Puts a terminal into raw mode; close gives it its modes back.
   virtual int make_raw(Handle handle) = 0;
+  // The handle is released whatever the result, also when a signal interrupts the close.
   virtual int close(Handle handle) = 0;
 
   // Whether a path names something, following links; ENOENT when it names nothing.
   virtual int probe(const std::string& path) = 0;
   // The names in a directory, "." and ".." left out.
   virtual Result<std::vector<std::string>> list_directory(const std::string& path) = 0;
+
+  // What a path names, following links, told as describe tells it of a handle (a terminal counts
+  // as other here).
+  virtual Result<HandleInfo> status(const std::string& path) = 0;
+  // Where a path leads when its last component is a symbolic link, link after link: the path
+  // itself when it is no link or names nothing.
+  virtual Result<std::string> follow_links(const std::string& path) = 0;
+
+  // Replacing a file whole. A new, empty file opened for writing in the directory of `beside`,
+  // with the permissions a new file gets. Where the system can keep a file without a name it has
+  // none, so that a process that dies leaves nothing behind; otherwise it gets a name of its own
+  // there, dot-prefixed and holding the last component of `beside`. A named temporary is removed
+  // when a termination signal ends the process.
+  virtual Result<Temporary> create_temporary(const std::string& beside) = 0;
+  // Gives a file the permission bits, owner and group of another; an owner or group that the
+  // system does not let this process give is left as it is.
+  virtual int take_attributes(Handle handle, const HandleInfo& from) = 0;
+  // Writes a file's data through to the disk.
+  virtual int sync(Handle handle) = 0;
+  // Links a temporary that has no name into the directory of `beside`, under a name such as
+  // create_temporary gives; returns that name.
+  virtual Result<std::string> link_temporary(Handle handle, const std::string& beside) = 0;
+  // Puts a file under another name in one step, replacing what that name held.
+  virtual int rename(const std::string& from, const std::string& to) = 0;
+  // Removes a name.
+  virtual int remove(const std::string& path) = 0;
 };
 
 }  // namespace tessarel::platform

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
+#include <span>
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -34,15 +32,18 @@ class Platform {
   [[nodiscard]] virtual Speaker& speaker() = 0;
   // For a failed start-up check's message and the answers to --help and --version only.
   [[nodiscard]] virtual StandardOutput& standard_output() = 0;
-  // The process's environment as "NAME=value" entries, in the order the system keeps them.
-  [[nodiscard]] virtual std::vector<std::string> environment() = 0;
+  // The process's environment as "NAME=value" entries, in the order the system keeps them. The
+  // entries stay the platform's; reading them takes no memory.
+  [[nodiscard]] virtual std::span<const char* const> environment() = 0;
 };
 
-// The platform this build runs on.
-std::unique_ptr<Platform> default_platform();
+// The platform this build runs on, made on the first call and kept for the whole process. It takes
+// nothing from the free store, so that a process short of memory can still say so.
+Platform& default_platform();
 
-// The arguments after the program's name, in UTF-8: main's own on Linux; on Windows, whose main
-// receives them in the ANSI code page, the system's UTF-16 command line split into arguments.
-std::vector<std::string> command_arguments(int argc, char** argv);
+// The arguments after the program's name, in UTF-8, taking nothing from the free store: main's
+// own on Linux; on Windows, whose main receives them in the ANSI code page, the system's UTF-16
+// command line split into arguments and converted into a fixed buffer.
+std::span<const char* const> command_arguments(int argc, char** argv);
 
 }  // namespace tessarel::platform

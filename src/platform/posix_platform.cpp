@@ -4,18 +4,21 @@
 
 namespace tessarel::platform {
 
-std::vector<std::string> PosixPlatform::environment() {
-  std::vector<std::string> entries;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    entries.emplace_back(*entry);
-  }
-  return entries;
+std::span<const char* const> PosixPlatform::environment() {
+  std::size_t count = 0;
+  while (environ != nullptr && environ[count] != nullptr) ++count;
+  return {environ, count};
 }
 
-std::unique_ptr<Platform> default_platform() { return std::make_unique<PosixPlatform>(); }
+Platform& default_platform() {
+  static PosixPlatform platform;
+  return platform;
+}
 
-std::vector<std::string> command_arguments(int argc, char** argv) {
-  return {argv + (argc > 0 ? 1 : 0), argv + argc};
+std::span<const char* const> command_arguments(int argc, char** argv) {
+  const std::span<const char* const> given(argv, static_cast<std::size_t>(argc));
+  // The first is the program's name.
+  return given.empty() ? given : given.subspan(1);
 }
 
 }  // namespace tessarel::platform

@@ -8,15 +8,17 @@
 #include "platform/posix_signals.h"
 #include "platform/posix_speaker.h"
 #include "platform/posix_standard_output.h"
+#include "platform/posix_temporary_name.h"
 #include "platform/posix_terminal.h"
 #include "platform/posix_user_terminal.h"
 
 namespace tessarel::platform {
 
-// The running Linux system. It owns every part and the one thing they share, the table of
-// terminals made raw: the file system fills it, the orderly end and the termination signals
-// empty it. The console draws on standard error, and a signal that ends the run gives the
-// terminal there back as the console's end would.
+// The running Linux system. It owns every part and the two things they share: the table of
+// terminals made raw, which the file system fills and the orderly end and the termination signals
+// empty, and the name of the temporary file that a termination signal removes. The console draws
+// on standard error, and a signal that ends the run gives the terminal there back as the
+// console's end would.
 class PosixPlatform final : public Platform {
  public:
   PosixPlatform() = default;
@@ -32,17 +34,18 @@ class PosixPlatform final : public Platform {
   [[nodiscard]] Clock& clock() override { return clock_; }
   [[nodiscard]] Speaker& speaker() override { return speaker_; }
   [[nodiscard]] StandardOutput& standard_output() override { return standard_output_; }
-  [[nodiscard]] std::vector<std::string> environment() override;
+  [[nodiscard]] std::span<const char* const> environment() override;
 
  private:
   // In the order they are made; they are given back in the reverse order.
   RawTerminals raw_terminals_;
-  PosixFileSystem files_{raw_terminals_};
+  TemporaryName temporary_name_;
+  PosixFileSystem files_{raw_terminals_, temporary_name_};
   PosixMachine machine_;
   PosixTerminal terminal_;
   SteadyClock clock_;
   PosixSpeaker speaker_{terminal_};
-  PosixSignals signals_{&terminal_.ending(), &raw_terminals_};
+  PosixSignals signals_{&terminal_.ending(), &raw_terminals_, &temporary_name_};
   PosixUserTerminal user_terminal_{terminal_, raw_terminals_};
   PosixStandardOutput standard_output_;
 };

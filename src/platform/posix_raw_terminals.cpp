@@ -2,17 +2,19 @@
 
 #include <cerrno>
 
+#include "platform/posix_calls.h"
+
 namespace tessarel::platform {
 
 int RawTerminals::make_raw(int fd) noexcept {
   for (Entry& entry : entries_) {
     if (entry.in_use != 0) continue;
-    if (tcgetattr(fd, &entry.saved) != 0) return errno;
+    if (retry_on_interrupt([&] { return tcgetattr(fd, &entry.saved); }) != 0) return errno;
     termios raw = entry.saved;
     cfmakeraw(&raw);
     entry.fd = fd;
     entry.in_use = 1;
-    if (tcsetattr(fd, TCSANOW, &raw) != 0) {
+    if (retry_on_interrupt([&] { return tcsetattr(fd, TCSANOW, &raw); }) != 0) {
       const int error = errno;
       entry.in_use = 0;
       return error;
@@ -34,7 +36,7 @@ void RawTerminals::restore_all() noexcept {
 
 void RawTerminals::restore(Entry& entry) noexcept {
   if (entry.in_use == 0) return;
-  tcsetattr(entry.fd, TCSANOW, &entry.saved);
+  retry_on_interrupt([&] { return tcsetattr(entry.fd, TCSANOW, &entry.saved); });
   entry.in_use = 0;
 }
 

@@ -7,8 +7,9 @@ namespace {
 
 // Read and written by the handlers, so plain flags and pointers only.
 volatile sig_atomic_t break_request = 0;
-const TerminalEnding* volatile ending = nullptr;  // what gives the console's terminal back
-RawTerminals* volatile raw_terminals = nullptr;   // the terminals to give their modes back
+const TerminalEnding* volatile ending = nullptr;   // what gives the console's terminal back
+RawTerminals* volatile raw_terminals = nullptr;    // the terminals to give their modes back
+TemporaryName* volatile temporary_name = nullptr;  // the temporary file to remove
 
 extern "C" void on_interrupt(int /*signal*/) { break_request = 1; }
 
@@ -16,6 +17,8 @@ extern "C" void on_interrupt(int /*signal*/) { break_request = 1; }
 // action is put back and the signal raised again; it arrives as soon as this handler returns and
 // the signal is no longer blocked.
 extern "C" void on_termination(int signal) {
+  // A RIP file half written must not stay behind under a name of its own.
+  if (TemporaryName* const temporary = temporary_name; temporary != nullptr) temporary->remove();
   if (const TerminalEnding* const console = ending; console != nullptr) {
     console->write_now();
   }
@@ -34,6 +37,7 @@ extern "C" void on_termination(int signal) {
 void PosixSignals::take_over() noexcept {
   ending = ending_;
   raw_terminals = raw_terminals_;
+  temporary_name = temporary_name_;
   for (std::size_t i = 0; i < kHandled.size(); ++i) {
     Saved& saved = saved_[i];
     // A signal that the parent process set to be ignored stays ignored.
@@ -56,16 +60,32 @@ void PosixSignals::take_over() noexcept {
     }
     saved.taken = ::sigaction(kHandled[i], &handler, nullptr) == 0;
   }
+  // A write to a pipe without a reader, or past the file-size limit, then fails with its error,
+  // which the run reports, instead of ending the process by the signal.
+  for (std::size_t i = 0; i < kIgnored.size(); ++i) {
+    Saved& saved = saved_ignored_[i];
+    if (saved.taken || ::sigaction(kIgnored[i], nullptr, &saved.previous) != 0) {
+      continue;
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    saved.taken = ::sigaction(kIgnored[i], &ignore, nullptr) == 0;
+  }
 }
 
 void PosixSignals::give_back() noexcept {
-  for (std::size_t i = 0; i < kHandled.size(); ++i) {
-    Saved& saved = saved_[i];
-    if (!saved.taken) {
+  give_back(kHandled, saved_);
+  give_back(kIgnored, saved_ignored_);
+}
+
+void PosixSignals::give_back(std::span<const int> signals, std::span<Saved> saved) noexcept {
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    if (!saved[i].taken) {
       continue;
     }
-    ::sigaction(kHandled[i], &saved.previous, nullptr);
-    saved.taken = false;
+    ::sigaction(signals[i], &saved[i].previous, nullptr);
+    saved[i].taken = false;
   }
 }
 

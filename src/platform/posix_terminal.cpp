@@ -46,7 +46,7 @@ void PosixTerminal::write(std::string_view bytes) {
 
 void PosixTerminal::discard_pending_input() {
   if (interactive_) {
-    ::tcflush(fd_, TCIFLUSH);
+    retry_on_interrupt([&] { return ::tcflush(fd_, TCIFLUSH); });
   }
 }
 

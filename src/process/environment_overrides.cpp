@@ -2,9 +2,9 @@
 
 namespace tessarel::process {
 
-std::optional<bool> look_up_override(const std::vector<std::string>& environment,
+std::optional<bool> look_up_override(std::span<const char* const> environment,
                                      std::string_view name) {
-  for (const std::string& entry : environment) {
+  for (const char* const entry : environment) {
     const std::string_view text = entry;
     if (!text.starts_with(name) || text.size() == name.size()) {
       continue;
@@ -35,7 +35,7 @@ std::optional<bool> look_up_override(const std::vector<std::string>& environment
   return std::nullopt;
 }
 
-Overrides look_up_overrides(const std::vector<std::string>& environment) {
+Overrides look_up_overrides(std::span<const char* const> environment) {
   Overrides overrides;
   overrides.coprocessor = look_up_override(environment, "87");
   overrides.snow_check = look_up_override(environment, "CGASNOWCHK");

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace tessarel::process {
 
@@ -21,10 +20,11 @@ struct Overrides {
 // One override: the first entry that starts with the name, exactly as given, followed by "=" or a
 // space. The first character after that decides: Y or T (either case) on, N or F off; any other
 // character, an empty value or no such entry leaves it empty.
-std::optional<bool> look_up_override(const std::vector<std::string>& environment,
+// The entries are read where they are: looking them up takes no memory.
+std::optional<bool> look_up_override(std::span<const char* const> environment,
                                      std::string_view name);
 
 // All five, looked up in the order 87, CGASNOWCHK, HERC, VGA, 101KEY.
-Overrides look_up_overrides(const std::vector<std::string>& environment);
+Overrides look_up_overrides(std::span<const char* const> environment);
 
 }  // namespace tessarel::process

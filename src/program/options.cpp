@@ -2,10 +2,9 @@
 
 namespace tessarel::program {
 
-std::optional<std::string_view> answer_to_option(
-    const std::vector<std::string>& arguments) noexcept {
+std::optional<std::string_view> answer_to_option(std::span<const char* const> arguments) noexcept {
   if (arguments.size() != 1) return std::nullopt;
-  const std::string& word = arguments.front();
+  const std::string_view word = arguments.front();
   if (word == "--help" || word == "-h") return kHelp;
   if (word == "--version") return kVersion;
   return std::nullopt;

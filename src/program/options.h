@@ -1,9 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace tessarel::program {
 
@@ -44,6 +43,6 @@ inline constexpr std::string_view kHelp =
 // of the words --help, -h or --version. Any other list is a command tail, so a display file of
 // that name is converted when given as ./--help.
 [[nodiscard]] std::optional<std::string_view> answer_to_option(
-    const std::vector<std::string>& arguments) noexcept;
+    std::span<const char* const> arguments) noexcept;
 
 }  // namespace tessarel::program

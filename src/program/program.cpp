@@ -1,8 +1,13 @@
 #include "program/program.h"
 
+#include <new>
+#include <optional>
+#include <string>
+
 #include "console/console.h"
 #include "conversion/command_tail.h"
 #include "conversion/driver.h"
+#include "errors/error_numbers.h"
 #include "errors/exit_status.h"
 #include "errors/run_time_error.h"
 #include "process/environment_overrides.h"
@@ -30,17 +35,42 @@ class SignalsTaken {
   platform::Signals& signals_;
 };
 
+// The parts of one run, made once the start-up checks have passed: the command line, empty
+// string space and channel list, the console as the screen is now, the process and the driver.
+struct RunParts {
+  RunParts(platform::Platform& platform, std::span<const char* const> arguments)
+      : command_line(conversion::join_arguments(arguments)),
+        space(platform.memory()),
+        channels(platform.files(), platform.memory()),
+        console(platform.console_terminal(), platform.clock(), platform.speaker(),
+                platform.memory()),
+        process(channels, console, platform.signals(), platform.user_terminal()),
+        driver(process, console, channels, space, command_line) {
+    console.set_break_check([this] { process.break_check(); });
+  }
+  RunParts(const RunParts&) = delete;
+  RunParts& operator=(const RunParts&) = delete;
+
+  std::string command_line;
+  strings::StringSpace space;
+  textfile::ChannelList channels;
+  console::Console console;
+  process::Process process;
+  conversion::Driver driver;
+};
+
 }  // namespace
 
-int run_program(platform::Platform& platform, const std::vector<std::string>& arguments) {
+int run_program(platform::Platform& platform, std::span<const char* const> arguments) {
   // --help and --version answer on standard output and touch nothing else: no screen, no file.
   if (const auto answer = answer_to_option(arguments)) {
     platform.standard_output().write(*answer);
     return kOptionAnswered;
   }
 
-  // Start-up: the command tail and environment, the overrides, what the machine offers.
-  const std::string command_line = conversion::join_arguments(arguments);
+  // Start-up takes no memory until its checks have passed: the command tail and the environment
+  // are read where the process was given them, and the machine's facts need none. So a process
+  // short of memory reaches the memory check and says "Program too big".
   // The overrides are read as start-up has always read them; nothing here acts on them.
   static_cast<void>(process::look_up_overrides(platform.environment()));
   const process::ProcessFacts facts = process::learn_facts(platform.machine());
@@ -51,27 +81,31 @@ int run_program(platform::Platform& platform, const std::vector<std::string>& ar
     return kStartUpFailed;  // the signals are given back on the way out
   }
 
-  // The state the run relies on: empty string space and channel list, the console as the screen
-  // is now. The screen is left alone until the checks have passed.
-  strings::StringSpace space(platform.memory());
-  textfile::ChannelList channels(platform.files(), platform.memory());
-  console::Console console(platform.console_terminal(), platform.clock(), platform.speaker(),
-                           platform.memory());
-  process::Process process(channels, console, platform.signals(), platform.user_terminal());
-  console.set_break_check([&process] { process.break_check(); });
-  conversion::Driver driver(process, console, channels, space, command_line);
+  // Memory that the system will not give to the parts of the run is memory the checks did not
+  // find after all. The screen is left alone until the parts are made.
+  std::optional<RunParts> run;
+  try {
+    run.emplace(platform, arguments);
+  } catch (const std::bad_alloc&) {
+    platform.standard_output().write(process::kProgramTooBig);
+    return kStartUpFailed;
+  }
 
   // A break requested during start-up is forgotten; one from now on ends the run at the next
   // break check.
   platform.signals().clear_break_request();
   try {
     try {
-      driver.run();
+      run->driver.run();
     } catch (const RunTimeError& error) {
-      process.report(error, driver.failed_step());
+      run->process.report(error, run->driver.failed_step());
     }
   } catch (const process::ProcessEnd& end) {
     return end.status;
+  } catch (const std::bad_alloc&) {
+    // The report or the orderly end found no memory for the screen: the run ends out of memory,
+    // its channels, console and signals given back as the parts go.
+    return errors::kOutOfMemory;
   }
   return kConverted;  // not reached: every path ends through the orderly end
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <span>
 
 #include "platform/platform.h"
 
@@ -9,7 +8,7 @@ namespace tessarel::program {
 
 // One whole run of the program on a platform, from start-up to its end: the wiring of the
 // string space, the channel list, the console, the process and the driver. arguments are those
-// after the program's name. Returns the exit status.
-int run_program(platform::Platform& platform, const std::vector<std::string>& arguments);
+// after the program's name, as the process was given them. Returns the exit status.
+int run_program(platform::Platform& platform, std::span<const char* const> arguments);
 
 }  // namespace tessarel::program

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -56,6 +57,18 @@ class Channel {
     block_position_ = static_cast<std::uint16_t>(block_position_ + count);
   }
 
+  // Output that replaces a file whole: the channel writes a temporary file, which takes the
+  // target's place when the channel is closed. `temporary` is the temporary's name, empty while
+  // it has none.
+  void replace_on_close(std::string target, std::string temporary) noexcept {
+    target_ = std::move(target);
+    temporary_ = std::move(temporary);
+    replaces_ = true;
+  }
+  [[nodiscard]] bool replaces() const noexcept { return replaces_; }
+  [[nodiscard]] const std::string& target() const noexcept { return target_; }
+  [[nodiscard]] std::string& temporary() noexcept { return temporary_; }
+
   // Output: the position that the next write lands at.
   [[nodiscard]] std::uint64_t write_position() const noexcept { return write_position_; }
   void advance_write_position(std::size_t count) noexcept { write_position_ += count; }
@@ -79,6 +92,9 @@ class Channel {
   std::optional<char> device_byte_;  // a character device's byte taken but not consumed
 
   std::uint64_t write_position_ = 0;
+  bool replaces_ = false;
+  std::string target_;
+  std::string temporary_;
 };
 
 }  // namespace tessarel::textfile

@@ -77,43 +77,19 @@ void ChannelList::open_file(Channel& channel, const std::string& prepared, Chann
   const ResolvedName name = resolve_name(files_, prepared, output);
   if (name.lookup_error != 0) raise_platform_error(name.lookup_error);
   if (name.directory_missing) throw RunTimeError(errors::kPathNotFound);
-
-  const Access access = output ? Access::write : Access::read;
-  auto opened = files_.open(name.path, access);
-  if (opened.error == ENOENT && output) {
-    // Create it, then open it again, so the channel holds the file with the access asked for.
-    const int created = files_.create(name.path);
-    // Creating finds nothing only when a directory of the path is missing (it may have gone
-    // since the name was resolved): that is path not found, not file not found.
-    if (created == ENOENT) throw RunTimeError(errors::kPathNotFound);
-    if (created != 0 && created != EEXIST) raise_platform_error(created);
-    opened = files_.open(name.path, access);
+  if (output) {
+    open_output_file(channel, name.path);
+    return;
   }
+
+  const auto opened = files_.open(name.path, Access::read);
   if (opened.error != 0) raise_platform_error(opened.error);
   const platform::Handle handle = opened.value;
-
   try {
-    const auto info = files_.describe(handle);
-    if (info.error != 0) raise_platform_error(info.error);
-    if (info.value.kind == FileKind::directory) raise_platform_error(EISDIR);
-    const bool disk = info.value.kind == FileKind::regular;
-    channel.attach(handle, disk ? ChannelKind::disk_file : ChannelKind::character_device,
-                   info.value.identity);
-
-    if (output) {
-      if (disk) {
-        for (Channel* other = channel.next; other != nullptr; other = other->next) {
-          if (other->mode() == ChannelMode::input && !other->is_device() &&
-              other->identity() == channel.identity()) {
-            // The file is open for reading: emptying it would destroy the display file.
-            throw RunTimeError(errors::kPermissionDenied);
-          }
-        }
-        if (const int error = files_.truncate(handle, 0); error != 0) raise_platform_error(error);
-      }
-    } else if (disk) {
+    const FileKind kind = attach_described(channel, handle);
+    if (kind == FileKind::regular) {
       channel.peek(true);
-    } else if (info.value.kind == FileKind::terminal) {
+    } else if (kind == FileKind::terminal) {
       if (const int error = files_.make_raw(handle); error != 0) raise_platform_error(error);
     }
   } catch (...) {
@@ -122,10 +98,146 @@ void ChannelList::open_file(Channel& channel, const std::string& prepared, Chann
   }
 }
 
+FileKind ChannelList::attach_described(Channel& channel, platform::Handle handle) {
+  const auto info = files_.describe(handle);
+  if (info.error != 0) raise_platform_error(info.error);
+  if (info.value.kind == FileKind::directory) raise_platform_error(EISDIR);
+  const bool disk = info.value.kind == FileKind::regular;
+  channel.attach(handle, disk ? ChannelKind::disk_file : ChannelKind::character_device,
+                 info.value.identity);
+  return info.value.kind;
+}
+
+bool ChannelList::open_for_input(const Channel& channel,
+                                 const platform::FileIdentity& identity) const noexcept {
+  for (const Channel* other = channel.next; other != nullptr; other = other->next) {
+    if (other->mode() == ChannelMode::input && other->identity() == identity) return true;
+  }
+  return false;
+}
+
+// A run that fails must leave the old RIP file as it was, so a regular file is written anew
+// under a temporary name and put in the old one's place at close. Where that would break what a
+// sysop relies on, the file is rewritten in place as it always was: a second hard link would
+// keep the old file, and a directory that refuses new files leaves no other way.
+void ChannelList::open_output_file(Channel& channel, const std::string& name) {
+  const auto followed = files_.follow_links(name);
+  if (followed.error != 0) raise_platform_error(followed.error);
+  const std::string& path = followed.value;
+
+  const auto existing = files_.status(path);
+  if (existing.error == ENOENT) {
+    replace(channel, path, {}, nullptr);
+    return;
+  }
+  if (existing.error != 0) raise_platform_error(existing.error);
+  // Before anything opens it for writing: writing the display file would destroy it, and a FIFO
+  // read and written by the run itself would never end.
+  if (open_for_input(channel, existing.value.identity)) {
+    throw RunTimeError(errors::kPermissionDenied);
+  }
+  if (existing.value.kind == FileKind::directory) raise_platform_error(EISDIR);
+
+  // Opening it for writing asks whether it may be written: a file refused stays untouched, even
+  // where its directory would let a new file take its place.
+  const auto opened = files_.open(path, Access::write);
+  if (opened.error == ENOENT && existing.value.kind == FileKind::regular) {
+    replace(channel, path, {}, nullptr);  // gone since it was looked at: a new file
+    return;
+  }
+  if (opened.error != 0) raise_platform_error(opened.error);
+  if (existing.value.kind != FileKind::regular || existing.value.links > 1) {
+    write_in_place(channel, opened.value);
+    return;
+  }
+  auto temporary = files_.create_temporary(path);
+  if (temporary.error == EACCES || temporary.error == EPERM) {
+    write_in_place(channel, opened.value);
+    return;
+  }
+  // It was opened only to be asked, and nothing was written through it.
+  static_cast<void>(files_.close(opened.value));
+  if (temporary.error != 0) {
+    // Creating finds nothing only when a directory of the path is missing (it may have gone since
+    // the name was resolved): that is path not found, not file not found.
+    if (temporary.error == ENOENT) throw RunTimeError(errors::kPathNotFound);
+    raise_platform_error(temporary.error);
+  }
+  replace(channel, path, std::move(temporary.value), &existing.value);
+}
+
+void ChannelList::write_in_place(Channel& channel, platform::Handle handle) {
+  try {
+    if (attach_described(channel, handle) == FileKind::regular) {
+      if (const int error = files_.truncate(handle, 0); error != 0) raise_platform_error(error);
+    }
+  } catch (...) {
+    files_.close(handle);
+    throw;
+  }
+}
+
+// Gives the channel a temporary beside `path` (the one given, or a new one when its handle is
+// not set) that is to replace `path` at close, with the attributes of the old file if there is
+// one.
+void ChannelList::replace(Channel& channel, const std::string& path, platform::Temporary temporary,
+                          const platform::HandleInfo* old) {
+  if (temporary.handle < 0) {
+    auto created = files_.create_temporary(path);
+    if (created.error == ENOENT) throw RunTimeError(errors::kPathNotFound);
+    if (created.error != 0) raise_platform_error(created.error);
+    temporary = std::move(created.value);
+  }
+  try {
+    std::string target = path;  // the one step that can fail: no memory
+    channel.replace_on_close(std::move(target), std::move(temporary.path));
+  } catch (...) {
+    static_cast<void>(files_.close(temporary.handle));
+    if (!temporary.path.empty()) static_cast<void>(files_.remove(temporary.path));
+    throw;
+  }
+  channel.attach(temporary.handle, ChannelKind::disk_file, {});
+  if (old != nullptr) {
+    if (const int error = files_.take_attributes(temporary.handle, *old); error != 0) {
+      discard(channel);
+      raise_platform_error(error);
+    }
+  }
+}
+
+// Makes the temporary the file: its data on the disk first, so that a crash leaves the old file
+// or the new one and never an empty one; then a name, if it has none; then in the old one's
+// place in one step. A failure on the way throws the temporary away.
+void ChannelList::commit(Channel& channel) {
+  int failure = files_.sync(channel.handle());
+  if (failure == 0 && channel.temporary().empty()) {
+    auto named = files_.link_temporary(channel.handle(), channel.target());
+    failure = named.error;
+    if (failure == 0) channel.temporary() = std::move(named.value);
+  }
+  if (const int error = files_.close(channel.handle()); failure == 0) failure = error;
+  if (failure == 0) failure = files_.rename(channel.temporary(), channel.target());
+  if (failure != 0 && !channel.temporary().empty()) {
+    // What else could be done is done: the temporary cannot be kept under the RIP name.
+    static_cast<void>(files_.remove(channel.temporary()));
+  }
+  destroy(channel);
+  if (failure != 0) raise_platform_error(failure);
+}
+
+void ChannelList::discard(Channel& channel) noexcept {
+  static_cast<void>(files_.close(channel.handle()));
+  if (!channel.temporary().empty()) static_cast<void>(files_.remove(channel.temporary()));
+}
+
 void ChannelList::close(ChannelNumber number) {
   Channel* channel = search(number);
   if (channel == nullptr) return;
   unlink(*channel);
+  if (channel->replaces()) {
+    commit(*channel);
+    return;
+  }
   int failure = 0;
   if (channel->mode() == ChannelMode::output && !channel->is_device()) {
     // Set the length to the end of what this channel wrote.
@@ -138,6 +250,13 @@ void ChannelList::close(ChannelNumber number) {
 
 int ChannelList::close_all() noexcept {
   while (head_ != nullptr) {
+    if (head_->replaces()) {
+      Channel& channel = *head_;
+      unlink(channel);
+      discard(channel);
+      destroy(channel);
+      continue;
+    }
     try {
       close(head_->number());
     } catch (const RunTimeError& error) {

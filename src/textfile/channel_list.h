@@ -20,13 +20,18 @@ class ChannelList {
   // The name is consumed, as every operand is.
   // Opens an existing file for reading and reads its first block.
   void open_input(ChannelNumber number, strings::StringValue name);
-  // Opens a file for writing, creating it when missing, and empties it. Refuses (70) a file that
-  // is open for input on another channel, rather than destroy it.
+  // Opens a file for writing. A regular file, new or not, is written under a temporary name and
+  // takes its place whole at close, keeping the old one's permissions; a file with more than one
+  // name, or one whose directory refuses new files, is emptied and rewritten in place; anything
+  // else (a device, a FIFO) is written directly. A name that is a symbolic link writes where it
+  // leads. Refuses (70) a file that is open for input on another channel, before it is opened.
   void open_output(ChannelNumber number, strings::StringValue name);
-  // Closes a channel; a number that is not open is accepted and nothing happens.
+  // Closes a channel; a number that is not open is accepted and nothing happens. A replacing
+  // channel's file takes the place of the old one now; when that fails, the old one stays.
   void close(ChannelNumber number);
   // Closes every channel, newest first, stopping at the first failure: its run-time error
-  // number, or 0.
+  // number, or 0. It ends a run cut short, so a replacing channel's file is thrown away and the
+  // file it was to replace stays as it was.
   int close_all() noexcept;
   // True when an input channel has no readable data left at its read position.
   bool end_of_file(ChannelNumber number);
@@ -39,6 +44,16 @@ class ChannelList {
  private:
   void open(ChannelNumber number, const strings::StringValue& name, ChannelMode mode);
   void open_file(Channel& channel, const std::string& path, ChannelMode mode);
+  void open_output_file(Channel& channel, const std::string& path);
+  // Gives the channel the handle as the kind of file it is; refuses a directory.
+  platform::FileKind attach_described(Channel& channel, platform::Handle handle);
+  void write_in_place(Channel& channel, platform::Handle handle);
+  void replace(Channel& channel, const std::string& path, platform::Temporary temporary,
+               const platform::HandleInfo* old);
+  [[nodiscard]] bool open_for_input(const Channel& channel,
+                                    const platform::FileIdentity& identity) const noexcept;
+  void commit(Channel& channel);
+  void discard(Channel& channel) noexcept;
   Channel* search(ChannelNumber number) const noexcept;
   void unlink(Channel& channel) noexcept;
   void destroy(Channel& channel) noexcept;

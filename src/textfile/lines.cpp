@@ -18,8 +18,9 @@ Channel& output_channel(ChannelList& channels, ChannelNumber number) {
 void write_through(ChannelList& channels, Channel& channel, std::string_view bytes) {
   if (bytes.empty()) return;
   const auto result = channels.files().write(channel.handle(), std::span(bytes));
-  if (result.error != 0) raise_write_error(result.error, channel.is_device());
+  // The bytes taken before a failure are in the file: the close keeps them.
   channel.advance_write_position(result.value);
+  if (result.error != 0) raise_write_error(result.error, channel.is_device());
   if (result.value < bytes.size()) raise_short_write(channel.is_device());
 }
 

@@ -17,7 +17,7 @@ struct ErrnoRow {
 
 // The failures the file services report, each with the run-time error it becomes. Full disks
 // are a write's matter (raise_write_error); everything not named here falls to 75.
-constexpr std::array<ErrnoRow, 14> kRunTimeErrorByErrno = {{
+constexpr std::array<ErrnoRow, 15> kRunTimeErrorByErrno = {{
     {ENOENT, kFileNotFound},
     {ENOTDIR, kPathNotFound},
     {ENAMETOOLONG, kPathNotFound},
@@ -32,6 +32,7 @@ constexpr std::array<ErrnoRow, 14> kRunTimeErrorByErrno = {{
     {EROFS, kPermissionDenied},
     {ETXTBSY, kPermissionDenied},
     {EIO, kDiskMediaError},
+    {EPIPE, kDeviceError},  // a pipe whose reader has gone
 }};
 
 }  // namespace

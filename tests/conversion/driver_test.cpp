@@ -139,25 +139,50 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TitleTooLong", "\r\n" + std::string(32740, 't') + "\r\n", {"HELLO.BBS"}, 15}),
     [](const auto& test) { return test.param.name; });
 
-TEST_F(DriverTest, TheRipFileKeepsWhatWasWrittenBeforeAFailure) {
+// A conversion that fails after the RIP file was opened leaves the name as it was: the old RIP
+// file whole, or no file when there was none, and nothing beside it.
+struct LateFailure {
+  std::string name;
+  std::string old_rip;  // "none": there is no RIP file before the run
+  bool disk_fills;      // the disk fills once the header is written; otherwise a line is too long
+  int status;
+};
+
+void PrintTo(const LateFailure& c, std::ostream* out) { *out << c.name; }
+
+class LateFailures : public DriverTest, public ::testing::WithParamInterface<LateFailure> {};
+
+TEST_P(LateFailures, LeaveTheOldRipFileAsItWas) {
+  const LateFailure& c = GetParam();
   configure("");
-  program.files.add_file("LONG.BBS", "first\r\n" + std::string(32751, 'x') + "\r\nlast\r\n");
-  EXPECT_EQ(program.run({"LONG.BBS"}), 15);
-  EXPECT_EQ(program.files.content("LONG.RIP"), rip_header(kTitle) + "first\r\n");
+  const std::string display = "first\r\n" + std::string(c.disk_fills ? 10 : 32751, 'x') + "\r\n";
+  program.files.add_file("HELLO.BBS", display);
+  if (c.old_rip != "none") program.files.add_file("HELLO.RIP", c.old_rip);
+  if (c.disk_fills) {
+    program.files.before_call = [&, writes = 0](const auto& call) mutable {
+      if (call.operation == testing::FileOperation::write && ++writes == 11) {
+        program.files.set_space(3);
+      }
+    };
+  }
+  EXPECT_EQ(program.run({"HELLO.BBS"}), c.status);
+  std::vector<std::string> expected = {"HELLO.BBS", "TESSAREL.CFG"};
+  if (c.old_rip != "none") expected.insert(expected.begin() + 1, "HELLO.RIP");
+  EXPECT_EQ(program.files.paths(), expected);
+  if (c.old_rip != "none") {
+    EXPECT_EQ(program.files.content("HELLO.RIP"), c.old_rip);
+  }
+  EXPECT_EQ(program.files.content("HELLO.BBS"), display);
+  EXPECT_EQ(program.files.open_handles(), 0U);
 }
 
-TEST_F(DriverTest, AFullDiskKeepsEveryByteThePlatformTook) {
-  configure("");
-  program.files.add_file("HELLO.BBS", "0123456789\r\n");
-  program.files.before_call = [&](const auto& call) {
-    if (call.operation == testing::FileOperation::truncate && program.files.exists("HELLO.RIP")) {
-      program.files.set_space(rip_header(kTitle).size() + 4);
-      program.files.before_call = nullptr;
-    }
-  };
-  EXPECT_EQ(program.run({"HELLO.BBS"}), 61);
-  EXPECT_EQ(program.files.content("HELLO.RIP"), rip_header(kTitle) + "0123");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, LateFailures,
+    ::testing::Values(LateFailure{"LineTooLongNoOldFile", "none", false, 15},
+                      LateFailure{"LineTooLongOldFile", "an older conversion\r\n", false, 15},
+                      LateFailure{"DiskFullNoOldFile", "none", true, 61},
+                      LateFailure{"DiskFullOldFile", "an older conversion\r\n", true, 61}),
+    [](const auto& test) { return test.param.name; });
 
 // The line that explains a report where there is no screen: the file by the name the driver
 // built, cut as open cuts it, or "command line", or no file while a name is being built; then the

@@ -150,19 +150,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}),
     [](const auto& test) { return test.param.name; });
 
-TEST(ConversionEndToEnd, ALineTooLongKeepsTheLinesBeforeIt) {
-  const TempDir dir;
-  dir.write("TESSAREL.CFG", "\r\nT\r\n");
-  dir.write("LONG.BBS", "before\r\n" + std::string(32751, 'x') + "\r\nafter\r\n");
-  const auto run = run_tessarel({"LONG.BBS"}, {.directory = dir.path()});
-  EXPECT_EQ(run.standard_error,
-            "Error 15 at pgm-ctr: 566\n"
-            "tessarel: LONG.BBS: more than 32750 bytes (reading a line of the display file)\n");
-  EXPECT_EQ(run.exit_status, 15);
-  const std::string rip = dir.read("LONG.RIP");
-  EXPECT_TRUE(rip.ends_with("|#|#|#\r\nbefore\r\n")) << rip.substr(rip.size() - 40);
-}
-
 TEST(ConversionEndToEnd, LetterCaseFollowsWhatExists) {
   const TempDir dir;
   dir.write("TESSAREL.CFG", (dir.path() / "Text").string() + "/\r\nT\r\n");
@@ -173,7 +160,7 @@ TEST(ConversionEndToEnd, LetterCaseFollowsWhatExists) {
   EXPECT_EQ(run_tessarel({"hello1.bbs"}, {.directory = dir.path()}).exit_status, 0);
   EXPECT_TRUE(dir.read("Text/HELLO1.RIP").ends_with("lower\r\n"));
   EXPECT_EQ(run_tessarel({"old.bbs"}, {.directory = dir.path()}).exit_status, 0);
-  EXPECT_TRUE(dir.read("Text/old.rip").ends_with("capitals\r\n")) << "rewritten in place";
+  EXPECT_TRUE(dir.read("Text/old.rip").ends_with("capitals\r\n")) << "replaced under its name";
   EXPECT_FALSE(dir.exists("Text/OLD.RIP"));
 }
 

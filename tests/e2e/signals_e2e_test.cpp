@@ -6,13 +6,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
-#include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 
+#include "support/process_watch.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -20,52 +17,12 @@ namespace tessarel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::delivered;
+using testing::eventually;
+using testing::holds_open;
 using testing::RunningBinary;
 using testing::start_tessarel;
 using testing::TempDir;
-
-// Polls a condition until it holds or the run ends or a bounded time has passed.
-bool eventually(RunningBinary& run, const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) {
-      return true;
-    }
-    if (run.ended()) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
-}
-
-// True when this signal is no longer pending for the process: it has been delivered.
-bool delivered(pid_t pid, int signal) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  const unsigned long long bit = 1ULL << (signal - 1);
-  std::string line;
-  bool found = false;
-  while (std::getline(status, line)) {
-    if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
-      found = true;
-      if ((std::stoull(line.substr(7), nullptr, 16) & bit) != 0) {
-        return false;
-      }
-    }
-  }
-  return found;
-}
-
-// True when the process has this file open.
-bool holds_open(pid_t pid, const fs::path& file) {
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-    if (fs::read_symlink(entry.path(), error) == file) {
-      return true;
-    }
-  }
-  return false;
-}
 
 class BlockedOnAFifo : public ::testing::Test {
  protected:

@@ -31,18 +31,19 @@ void set_disposition(int signal, void (*handler)(int)) {
 class PosixSignalsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (std::size_t i = 0; i < PosixSignals::kHandled.size(); ++i) {
-      saved_[i] = disposition(PosixSignals::kHandled[i]);
+    for (std::size_t i = 0; i < kAll.size(); ++i) {
+      saved_[i] = disposition(kAll[i]);
     }
   }
   void TearDown() override {
-    for (std::size_t i = 0; i < PosixSignals::kHandled.size(); ++i) {
-      sigaction(PosixSignals::kHandled[i], &saved_[i], nullptr);
+    for (std::size_t i = 0; i < kAll.size(); ++i) {
+      sigaction(kAll[i], &saved_[i], nullptr);
     }
   }
 
  private:
-  std::array<struct sigaction, PosixSignals::kHandled.size()> saved_{};
+  static constexpr std::array<int, 6> kAll = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
+  std::array<struct sigaction, kAll.size()> saved_{};
 };
 
 TEST_F(PosixSignalsTest, TheInterruptKeyOnlySetsTheBreakRequest) {
@@ -79,6 +80,24 @@ TEST_F(PosixSignalsTest, GiveBackRestoresWhatWasThereAndIgnoredSignalsStayIgnore
   EXPECT_EQ(disposition(SIGHUP).sa_handler, SIG_IGN);
   signals.give_back();  // a second time changes nothing
   EXPECT_EQ(disposition(SIGTERM).sa_handler, previous_handler);
+}
+
+TEST_F(PosixSignalsTest, AClosedPipeAndTheFileSizeLimitAreIgnoredUntilGivenBack) {
+  for (const int signal : PosixSignals::kIgnored) {
+    set_disposition(signal, previous_handler);
+  }
+  PosixSignals signals(nullptr);
+  signals.take_over();
+  for (const int signal : PosixSignals::kIgnored) {
+    EXPECT_EQ(disposition(signal).sa_handler, SIG_IGN) << sigabbrev_np(signal);
+  }
+  ASSERT_EQ(raise(SIGPIPE), 0);  // the process would end here if it were not ignored
+  ASSERT_EQ(raise(SIGXFSZ), 0);
+
+  signals.give_back();
+  for (const int signal : PosixSignals::kIgnored) {
+    EXPECT_EQ(disposition(signal).sa_handler, previous_handler) << sigabbrev_np(signal);
+  }
 }
 
 // In a child process of its own, since the signal ends it: the handler writes the ending the

@@ -4,19 +4,18 @@
 
 #include <optional>
 #include <ostream>
-#include <string>
 #include <vector>
 
 namespace tessarel::process {
 namespace {
 
 struct OverrideCase {
-  std::vector<std::string> environment;
+  std::vector<const char*> environment;
   std::optional<bool> snow_check;
 };
 
 void PrintTo(const OverrideCase& c, std::ostream* out) {
-  for (const std::string& entry : c.environment) *out << '"' << entry << "\" ";
+  for (const char* entry : c.environment) *out << '"' << entry << "\" ";
 }
 
 class SnowCheckOverride : public ::testing::TestWithParam<OverrideCase> {};
@@ -42,15 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
         OverrideCase{{"PATH=/bin", "HERC=Y", "VGA=Y"}, std::nullopt}));
 
 TEST(EnvironmentOverrides, EachNameIsLookedUpOnItsOwn) {
-  const Overrides overrides =
-      look_up_overrides({"87=N", "HERC=t", "VGA 1", "101KEY=Yes", "PATH=/usr/bin", "CGASNOWCHK=F"});
+  const Overrides overrides = look_up_overrides(std::vector<const char*>{
+      "87=N", "HERC=t", "VGA 1", "101KEY=Yes", "PATH=/usr/bin", "CGASNOWCHK=F"});
   EXPECT_EQ(overrides.coprocessor, false);
   EXPECT_EQ(overrides.snow_check, false);
   EXPECT_EQ(overrides.hercules, true);
   EXPECT_EQ(overrides.vga, std::nullopt);
   EXPECT_EQ(overrides.enhanced_keyboard, true);
   // A name that only begins another entry's name does not count.
-  EXPECT_EQ(look_up_overrides({"8=Y", "870=Y"}).coprocessor, std::nullopt);
+  EXPECT_EQ(look_up_overrides(std::vector<const char*>{"8=Y", "870=Y"}).coprocessor, std::nullopt);
 }
 
 }  // namespace

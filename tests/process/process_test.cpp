@@ -120,7 +120,7 @@ void PrintTo(const InjectedFailure& c, std::ostream* out) { *out << c.name; }
 
 class ReportedFailure : public ::testing::TestWithParam<InjectedFailure> {};
 
-// The report names the failing call; what was written stays; every file opened is closed, by the
+// The report names the failing call; no RIP file is left; every file opened is closed, by the
 // driver or by the orderly end, before the run gives its signals back.
 TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
   const InjectedFailure& c = GetParam();
@@ -146,6 +146,8 @@ TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
   } else {
     EXPECT_TRUE(program.files.content("HELLO1.RIP").ends_with(c.rip_tail));
   }
+  EXPECT_EQ(program.files.paths(), (std::vector<std::string>{"HELLO1.BBS", "TESSAREL.CFG"}))
+      << "a temporary file is left";
   EXPECT_EQ(open_at_give_back, 0U) << "the orderly end closes what the driver left open";
 }
 
@@ -156,16 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
                         "Error 72 at pgm-ctr: 298",
                         "tessarel: TESSAREL.CFG: input/output error (closing the configuration)",
                         "none"},
-        InjectedFailure{"FirstEndOfFile", FileOperation::read_at, "HELLO1.BBS", 2,
-                        "Error 72 at pgm-ctr: 549",
-                        "tessarel: HELLO1.BBS: input/output error (reading the display file)",
-                        "|#|#|#\r\n" /* the header and nothing after it */},
+        InjectedFailure{
+            "FirstEndOfFile", FileOperation::read_at, "HELLO1.BBS", 2, "Error 72 at pgm-ctr: 549",
+            "tessarel: HELLO1.BBS: input/output error (reading the display file)", "none"},
         InjectedFailure{
             "CloseDisplayFile", FileOperation::close, "HELLO1.BBS", 1, "Error 72 at pgm-ctr: 604",
-            "tessarel: HELLO1.BBS: input/output error (closing the display file)", "World\r\n"},
-        InjectedFailure{
-            "CloseRipFile", FileOperation::close, "HELLO1.RIP", 1, "Error 72 at pgm-ctr: 611",
-            "tessarel: HELLO1.RIP: input/output error (closing the RIP file)", "World\r\n"}),
+            "tessarel: HELLO1.BBS: input/output error (closing the display file)", "none"},
+        InjectedFailure{"CloseRipFile", FileOperation::close, "HELLO1.RIP", 1,
+                        "Error 72 at pgm-ctr: 611",
+                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)", "none"},
+        InjectedFailure{"ReplaceByTheRipFile", FileOperation::rename, "HELLO1.RIP", 1,
+                        "Error 72 at pgm-ctr: 611",
+                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)", "none"}),
     [](const auto& test) { return test.param.name; });
 
 TEST(Report, AFailingCloseAtTheOrderlyEndIsNotReported) {

@@ -1,8 +1,10 @@
 // Fault injection over a whole conversion. A successful run is recorded call by call; then every
 // platform call of that run is failed in turn, once with each kind of failure that the platform can
 // report, and each of those runs must end with the error number and location prescribed for that
-// call, keep in the RIP file exactly what had been written before the failing call, leave the
-// configuration and display files alone, leave nothing open and give back all memory.
+// call, leave the RIP name holding exactly what it held before (the old RIP file, or nothing) and
+// no temporary file beside it, leave the configuration and display files alone, leave nothing open
+// and give back all memory. A RIP file rewritten in place instead keeps exactly what had been
+// written before the failing call.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -36,6 +39,7 @@ constexpr std::string_view kConfigPath = "TESSAREL.CFG";
 constexpr std::string_view kConfig = "bbs/\r\nThe Board\r\n";
 constexpr std::string_view kDisplayPath = "bbs/ART.ANS";
 constexpr std::string_view kRipPath = "bbs/ART.RIP";
+constexpr std::string_view kAliasPath = "bbs/ALIAS.RIP";  // a second hard link to it
 constexpr std::string_view kStaleRip = "an older conversion\r\n";
 constexpr std::string_view kDisplayName = "ART.ANS";  // the command tail
 
@@ -59,14 +63,26 @@ std::string display_file() {
 
 struct Scenario {
   const char* name;
-  bool rip_exists;  // an older RIP file is there to be emptied, rather than created
+  bool rip_exists;  // an older RIP file is there to be replaced, rather than created
+  bool unnamed;     // temporaries have no name until they are linked
+  bool linked;      // the older RIP file has a second hard link, so it is rewritten in place
+};
+
+constexpr Scenario kScenarios[] = {
+    {"RIP file created", false, true, false},
+    {"RIP file created, named temporary", false, false, false},
+    {"RIP file replaced", true, true, false},
+    {"RIP file replaced, named temporary", true, false, false},
+    {"RIP file with two links rewritten in place", true, true, true},
 };
 
 void populate(ProgramUnderTest& program, const Scenario& scenario) {
+  program.files.set_unnamed_temporaries(scenario.unnamed);
   program.files.add_directory("bbs");
   program.files.add_file(std::string(kConfigPath), std::string(kConfig));
   program.files.add_file(std::string(kDisplayPath), display_file());
   if (scenario.rip_exists) program.files.add_file(std::string(kRipPath), std::string(kStaleRip));
+  if (scenario.linked) program.files.link(std::string(kRipPath), std::string(kAliasPath));
 }
 
 RipState rip_state(const testing::VirtualFileSystem& files) {
@@ -79,10 +95,8 @@ struct Recording {
   std::vector<Call> calls;
   std::vector<RipState> rip_before;  // [j]: before calls[j]; the last one: after the run
 
-  // The bytes that calls[j] added to the RIP file.
-  [[nodiscard]] std::string added_by(std::size_t j) const {
-    return rip_before[j + 1].value_or("").substr(rip_before[j].value_or("").size());
-  }
+  // The bytes that calls[j] wrote, to the RIP file or to the file that is to replace it.
+  [[nodiscard]] const std::string& added_by(std::size_t j) const { return calls[j].bytes; }
 };
 
 Recording record(const Scenario& scenario) {
@@ -112,14 +126,14 @@ bool is(const Call& call, FileOperation operation, std::string_view target) {
 //   the read after that: the second line                                                284
 //   closing TESSAREL.CFG                                                                298
 //   opening the display file, up to reading its first block                             330
-//   opening the RIP file, up to cutting it to length zero                               414
+//   opening the RIP file, everything up to the first write                              414
 //   the ten header writes, text and line end of lines 1 to 5                            431 ... 542
 //   per copied line: the first read of the display file after a write asks for its end  549
 //                    the reads after it, until the next write, are read line's          566
 //                    a write of anything but CR LF writes the line's text               591
 //                    a write of CR LF ends the line                                     595
 //   closing the display file                                                            604
-//   cutting the RIP file to its length and closing it                                   611
+//   closing the RIP file: putting the new file in place, or cutting and closing it      611
 std::vector<std::uint32_t> locations_of(const Recording& recording) {
   const std::vector<Call>& calls = recording.calls;
   std::vector<std::uint32_t> locations;
@@ -135,25 +149,29 @@ std::vector<std::uint32_t> locations_of(const Recording& recording) {
   phase(284, [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
   phase(298, [](const Call& c) { return is(c, FileOperation::close, kConfigPath); });
   phase(330, [](const Call& c) { return is(c, FileOperation::read_at, kDisplayPath); });
-  phase(414, [](const Call& c) { return is(c, FileOperation::truncate, kRipPath); });
+  while (locations.size() < calls.size() &&
+         calls[locations.size()].operation != FileOperation::write) {
+    locations.push_back(414);
+  }
   for (const std::uint32_t location : {431, 435, 452, 456, 496, 500, 517, 521, 538, 542}) {
-    phase(location, [](const Call& c) { return is(c, FileOperation::write, kRipPath); });
+    phase(location, [](const Call& c) { return c.operation == FileOperation::write; });
   }
   bool after_write = true;
+  bool display_closed = false;
   while (locations.size() < calls.size()) {
     const std::size_t j = locations.size();
     const Call& call = calls[j];
-    if (is(call, FileOperation::read_at, kDisplayPath)) {
+    if (display_closed) {
+      locations.push_back(611);
+    } else if (is(call, FileOperation::read_at, kDisplayPath)) {
       locations.push_back(after_write ? 549 : 566);
       after_write = false;
-    } else if (is(call, FileOperation::write, kRipPath)) {
+    } else if (call.operation == FileOperation::write) {
       locations.push_back(recording.added_by(j) == "\r\n" ? 595 : 591);
       after_write = true;
     } else if (is(call, FileOperation::close, kDisplayPath)) {
       locations.push_back(604);
-    } else if (is(call, FileOperation::truncate, kRipPath) ||
-               is(call, FileOperation::close, kRipPath)) {
-      locations.push_back(611);
+      display_closed = true;
     } else {
       ADD_FAILURE() << "call " << j + 1 << " (" << call.operation << " " << call.target
                     << ") belongs to no step of the copy";
@@ -187,10 +205,16 @@ struct Expectation {
   std::string target{};   // what the failing call worked on
 };
 
-Expectation expect(const Recording& recording, const std::vector<std::uint32_t>& locations,
-                   std::size_t j, const FailureKind& kind) {
+Expectation expect(const Scenario& scenario, const Recording& recording,
+                   const std::vector<std::uint32_t>& locations, std::size_t j,
+                   const FailureKind& kind) {
   Expectation completes{.rip = recording.rip_before.back()};
   const Call& call = recording.calls[j];
+  // What the RIP name holds after a failure at call k: what it held before the run, unless the
+  // file is rewritten in place, where it holds what was written before that call.
+  const auto rip_after_failure_at = [&](std::size_t k) {
+    return scenario.linked ? recording.rip_before[k] : recording.rip_before.front();
+  };
 
   if (kind.error == 0) {
     // The first write from here on meets the full disk; a write at the call itself still gets
@@ -202,13 +226,16 @@ Expectation expect(const Recording& recording, const std::vector<std::uint32_t>&
     }
     if (write == recording.calls.size()) return completes;
     const std::size_t space = write == j ? recording.added_by(j).size() / 2 : 0;
+    RipState rip = rip_after_failure_at(write);
+    if (scenario.linked) *rip += recording.added_by(write).substr(0, space);
     return {.number = kind.number,
             .location = locations[write],
-            .rip = *recording.rip_before[write] + recording.added_by(write).substr(0, space),
+            .rip = rip,
             .space = space,
             .target = recording.calls[write].target};
   }
 
+  const bool opening_rip = locations[j] == 414;
   // Probes and listings match the name's letter case against what exists. "Not found" only sends
   // the lookup on (a probe to the listing, which finds the name; a listing to the name as typed,
   // here the right one); any other failure ends the open at once, as the open's own calls do.
@@ -216,19 +243,35 @@ Expectation expect(const Recording& recording, const std::vector<std::uint32_t>&
       kind.error == ENOENT) {
     return completes;
   }
-  // Open for output takes "not found" as the cue to create the file and open it again.
-  if (kind.error == ENOENT && is(call, FileOperation::open, kRipPath) &&
-      (j == 0 || !is(recording.calls[j - 1], FileOperation::create, kRipPath))) {
+  // A RIP file that is not found, when it is looked at or opened, is a new file to be made.
+  if (kind.error == ENOENT &&
+      (is(call, FileOperation::status, kRipPath) || is(call, FileOperation::open, kRipPath))) {
     return completes;
   }
+  // A directory that refuses a new file leaves the old RIP file to be rewritten in place.
+  if (call.operation == FileOperation::create_temporary && kind.error == EACCES &&
+      scenario.rip_exists) {
+    return completes;
+  }
+  // The RIP file is opened only to ask whether it may be written; closing it again changes
+  // nothing.
+  if (opening_rip && is(call, FileOperation::close, kRipPath)) return completes;
   // Creating a file fails with "not found" only when a directory of its path is missing.
   const int number =
-      call.operation == FileOperation::create && kind.error == ENOENT ? 76 : kind.number;
+      call.operation == FileOperation::create_temporary && kind.error == ENOENT ? 76 : kind.number;
   return {.number = number,
           .location = locations[j],
-          .rip = recording.rip_before[j],
+          .rip = rip_after_failure_at(j),
           .space = 0,
           .target = call.target};
+}
+
+// The names that exist after a run: those made before it, and the RIP file's when it has one.
+std::vector<std::string> names_after(const ProgramUnderTest& fresh, const RipState& rip) {
+  std::set<std::string> names;
+  for (const std::string& path : fresh.files.paths()) names.insert(path);
+  if (rip) names.insert(std::string(kRipPath));
+  return {names.begin(), names.end()};
 }
 
 // The line under the report names the file that the failing call worked on, or, for a lookup in
@@ -259,57 +302,69 @@ int failure_count() {
 TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
   std::size_t runs = 0;
   std::size_t failed_runs = 0;
-  for (const Scenario scenario :
-       {Scenario{"RIP file created", false}, Scenario{"RIP file emptied", true}}) {
+  for (const Scenario& scenario : kScenarios) {
     const int failures_before = failure_count();
     const Recording recording = record(scenario);
     const std::vector<std::uint32_t> locations = locations_of(recording);
     ASSERT_EQ(failure_count(), failures_before) << "the recording of " << scenario.name;
+    ProgramUnderTest untouched;
+    populate(untouched, scenario);
 
     for (std::size_t j = 0; j < recording.calls.size(); ++j) {
       for (const FailureKind& kind : kFailureKinds) {
-        const Expectation expected = expect(recording, locations, j, kind);
-        ProgramUnderTest program;
-        populate(program, scenario);
-        if (kind.error != 0) {
-          program.files.fail_call(j + 1, kind.error);
-        } else {
-          program.files.before_call = [&, seen = std::size_t{0}](const Call&) mutable {
-            if (++seen == j + 1) program.files.set_space(expected.space);
-          };
-        }
-        testing::FakeMemory memory;
-        const ObservedRun run = run_observed(program, {std::string(kDisplayName)}, memory);
-        ++runs;
+        const Expectation expected = expect(scenario, recording, locations, j, kind);
+        // A named temporary is removed after the failure. When that fails as well, the temporary
+        // stays, but nothing else may change: a second run fails the removal too.
+        for (const bool removal_fails : {false, true}) {
+          ProgramUnderTest program;
+          populate(program, scenario);
+          if (kind.error != 0) {
+            program.files.fail_call(j + 1, kind.error);
+          } else {
+            program.files.before_call = [&, seen = std::size_t{0}](const Call&) mutable {
+              if (++seen == j + 1) program.files.set_space(expected.space);
+            };
+          }
+          if (removal_fails) program.files.fail_next(FileOperation::remove, EIO);
+          testing::FakeMemory memory;
+          const ObservedRun run = run_observed(program, {std::string(kDisplayName)}, memory);
+          ++runs;
 
-        std::ostringstream wrong;
-        if (run.status != expected.number) wrong << "\n  status " << run.status;
-        const std::string report =
-            expected.number == 0 ? "" : report_text(expected.number, expected.location);
-        const bool reported =
-            run.report == report &&
-            (report.empty() ? run.console.empty()
-                            : run.console == report + "\n" + run.explanation + "\n" &&
-                                  explains(run.explanation, expected));
-        if (!reported) wrong << "\n  console \"" << run.console << "\"";
-        if (rip_state(program.files) != expected.rip) {
-          wrong << "\n  RIP file: " << shown(rip_state(program.files)) << ", expected "
-                << shown(expected.rip);
-        }
-        if (program.files.content(std::string(kConfigPath)) != kConfig) {
-          wrong << "\n  configuration changed";
-        }
-        if (program.files.content(std::string(kDisplayPath)) != display_file()) {
-          wrong << "\n  display changed";
-        }
-        if (program.files.open_handles() != 0) wrong << "\n  handles left open";
-        if (program.files.raw_terminals() != 0) wrong << "\n  terminal left raw";
-        if (memory.in_use != 0) wrong << "\n  " << memory.in_use << " bytes not given back";
-        if (!wrong.str().empty() && ++failed_runs <= 25) {
-          const Call& call = recording.calls[j];
-          ADD_FAILURE() << scenario.name << ", call " << j + 1 << " (" << call.operation << " "
-                        << call.target << ", location " << locations[j] << ") failing with "
-                        << kind.name << ": expected \"" << report << "\"" << wrong.str();
+          std::ostringstream wrong;
+          if (run.status != expected.number) wrong << "\n  status " << run.status;
+          const std::string report =
+              expected.number == 0 ? "" : report_text(expected.number, expected.location);
+          const bool reported =
+              run.report == report &&
+              (report.empty() ? run.console.empty()
+                              : run.console == report + "\n" + run.explanation + "\n" &&
+                                    explains(run.explanation, expected));
+          if (!reported) wrong << "\n  console \"" << run.console << "\"";
+          if (rip_state(program.files) != expected.rip) {
+            wrong << "\n  RIP file: " << shown(rip_state(program.files)) << ", expected "
+                  << shown(expected.rip);
+          }
+          const bool removed = program.files.count(FileOperation::remove) > 0;
+          if (!removal_fails && program.files.paths() != names_after(untouched, expected.rip)) {
+            wrong << "\n  files left: " << ::testing::PrintToString(program.files.paths());
+          }
+          if (program.files.content(std::string(kConfigPath)) != kConfig) {
+            wrong << "\n  configuration changed";
+          }
+          if (program.files.content(std::string(kDisplayPath)) != display_file()) {
+            wrong << "\n  display changed";
+          }
+          if (program.files.open_handles() != 0) wrong << "\n  handles left open";
+          if (program.files.raw_terminals() != 0) wrong << "\n  terminal left raw";
+          if (memory.in_use != 0) wrong << "\n  " << memory.in_use << " bytes not given back";
+          if (!wrong.str().empty() && ++failed_runs <= 25) {
+            const Call& call = recording.calls[j];
+            ADD_FAILURE() << scenario.name << ", call " << j + 1 << " (" << call.operation << " "
+                          << call.target << ", location " << locations[j] << ") failing with "
+                          << kind.name << (removal_fails ? ", removal failing too" : "")
+                          << ": expected \"" << report << "\"" << wrong.str();
+          }
+          if (!removed) break;  // no removal was made, so there is none to fail
         }
       }
     }
@@ -317,7 +372,7 @@ TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
               << " platform calls\n";
   }
   EXPECT_EQ(failed_runs, 0U) << "of " << runs << " runs";
-  std::cout << "[ sweep    ] " << runs << " runs with one failing call\n";
+  std::cout << "[ sweep    ] " << runs << " runs with a failing call\n";
 }
 
 }  // namespace

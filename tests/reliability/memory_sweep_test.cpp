@@ -1,13 +1,14 @@
 // Memory that runs out: every allocation of a whole conversion is made to fail in turn. Each run
 // must end with error 7 at a call of the driver, later allocations at the same or a later call,
-// keep a prefix of the full RIP file, leave the input files alone, and give back every byte and
-// every handle it took.
+// leave the RIP name as it was (here: an older RIP file, whole) with no temporary file beside it,
+// leave the input files alone, and give back every byte and every handle it took.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <iostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/expected_rip.h"
 #include "support/fake_memory.h"
@@ -20,6 +21,7 @@ namespace {
 using testing::ProgramUnderTest;
 
 const char* const kConfig = "art/\r\nMemory Lane\r\n";
+const char* const kOldRip = "an older conversion\r\n";
 
 std::string display_file() { return "short\r\n" + std::string(700, 'M') + "\r\n\r\nlast"; }
 
@@ -27,6 +29,7 @@ void populate(ProgramUnderTest& program) {
   program.files.add_directory("art");
   program.files.add_file("TESSAREL.CFG", kConfig);
   program.files.add_file("art/MEM.ANS", display_file());
+  program.files.add_file("art/MEM.RIP", kOldRip);
 }
 
 // Every location number of the driver's conversion path.
@@ -83,8 +86,9 @@ TEST(MemorySweep, EveryFailingAllocationEndsTheRunWithError7AndLeaksNothing) {
     }
     previous = location;
 
-    const std::string rip = program.files.content("art/MEM.RIP");
-    EXPECT_EQ(rip, full.substr(0, rip.size()));
+    EXPECT_EQ(program.files.content("art/MEM.RIP"), kOldRip);
+    EXPECT_EQ(program.files.paths(),
+              (std::vector<std::string>{"TESSAREL.CFG", "art", "art/MEM.ANS", "art/MEM.RIP"}));
     EXPECT_EQ(program.files.content("TESSAREL.CFG"), kConfig);
     EXPECT_EQ(program.files.content("art/MEM.ANS"), display_file());
     EXPECT_EQ(program.files.open_handles(), 0U);

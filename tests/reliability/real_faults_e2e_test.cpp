@@ -4,13 +4,16 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/expected_rip.h"
 #include "support/run_binary.h"
@@ -62,33 +65,46 @@ std::string lines_of_art(std::size_t total) {
   return bytes;
 }
 
-TEST(RealFaults, ADiskThatFillsKeepsAnExactPrefixOfTheRipFile) {
+TEST(RealFaults, ADiskThatFillsLeavesTheOldRipFileAsItWas) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
   const TempDir dir;
   const SmallDisk disk(dir.path() / "disk", "64k");
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.error();
 
-  // The display file takes 40000 of the disk's 65536 bytes; the RIP file would need more than
+  // The display file takes 40000 of the disk's 65536 bytes; the new RIP file would need more than
   // what is left.
   const std::string display = lines_of_art(40000);
+  const std::string old_rip = "an older conversion\r\n";
   dir.write("TESSAREL.CFG", "disk/\r\nFull Disk BBS\r\n");
   dir.write("disk/ART.ANS", display);
-  const std::string full = expected_rip("Full Disk BBS", display);
+  dir.write("disk/ART.RIP", old_rip);
 
   const auto run = run_tessarel({"ART.ANS"}, {.directory = dir.path()});
 
-  ASSERT_TRUE(dir.exists("disk/ART.RIP"));
-  const std::string rip = dir.read("disk/ART.RIP");
-  EXPECT_LT(rip.size(), full.size());
-  EXPECT_GT(rip.size(), testing::rip_header("Full Disk BBS").size());
-  EXPECT_EQ(rip, full.substr(0, rip.size())) << "the RIP file is an exact prefix";
   const std::string explanation =
       "tessarel: disk/ART.RIP: disk full (writing a line to the RIP file)\n";
   EXPECT_TRUE(run.standard_error == "Error 61 at pgm-ctr: 591\n" + explanation ||
               run.standard_error == "Error 61 at pgm-ctr: 595\n" + explanation)
       << run.standard_error;
   EXPECT_EQ(run.exit_status, 61);
+  EXPECT_EQ(dir.read("disk/ART.RIP"), old_rip);
   EXPECT_EQ(dir.read("disk/ART.ANS"), display);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "disk")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ART.ANS", "ART.RIP"})) << "a temporary was left";
+}
+
+// The bytes a process has written so far, as /proc counts them; 0 once it has ended.
+std::uint64_t bytes_written(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string line;
+  while (std::getline(io, line)) {
+    if (line.starts_with("wchar: ")) return std::stoull(line.substr(7));
+  }
+  return 0;
 }
 
 // Which prefix of the display file the RIP file's lines are the copy of: the length m for which
@@ -116,22 +132,19 @@ TEST(RealFaults, ADisplayFileCutShortWhileConvertingEndsCleanly) {
   dir.write("BIG.ANS", display);
   const fs::path rip_path = dir.path() / "BIG.RIP";
 
-  std::atomic<bool> finished = false;
-  std::atomic<bool> cut = false;
-  std::thread cutter([&] {
-    std::error_code ignored;
-    while (!finished) {
-      if (fs::exists(rip_path, ignored) && fs::file_size(rip_path, ignored) > 65536 && !ignored) {
-        fs::resize_file(dir.path() / "BIG.ANS", cut_to);
-        cut = true;
-        return;
-      }
+  // The new RIP file has no name while it is written, so what the run has written is read from
+  // the kernel's count of its bytes written.
+  auto running = testing::start_tessarel({"BIG.ANS"}, {.directory = dir.path()});
+  bool cut = false;
+  while (!cut && !running->ended()) {
+    if (bytes_written(running->pid()) > 65536) {
+      fs::resize_file(dir.path() / "BIG.ANS", cut_to);
+      cut = true;
+    } else {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-  });
-  const auto run = run_tessarel({"BIG.ANS"}, {.directory = dir.path()});
-  finished = true;
-  cutter.join();
+  }
+  const auto run = running->wait();
 
   const bool ended_normally = run.exit_status == 0 && run.standard_error.empty();
   const bool next_line_cut_away =

@@ -27,7 +27,11 @@ struct ProgramUnderTest {
   int run(const std::vector<std::string>& arguments,
           platform::Memory& memory = platform::free_store()) {
     platform.run_memory = &memory;
-    return program::run_program(platform, arguments);
+    // As the process is given them: one C string each.
+    std::vector<const char*> given;
+    given.reserve(arguments.size());
+    for (const std::string& argument : arguments) given.push_back(argument.c_str());
+    return program::run_program(platform, given);
   }
 
   // A run and the lines its console showed.

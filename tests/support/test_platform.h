@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,13 @@ class TestPlatform final : public platform::Platform {
   [[nodiscard]] platform::StandardOutput& standard_output() override {
     return captured_standard_output;
   }
-  [[nodiscard]] std::vector<std::string> environment() override { return environment_entries; }
+  [[nodiscard]] std::span<const char* const> environment() override {
+    environment_pointers_.clear();
+    for (const std::string& entry : environment_entries) {
+      environment_pointers_.push_back(entry.c_str());
+    }
+    return environment_pointers_;
+  }
 
   VirtualFileSystem virtual_files;
   platform::Memory* run_memory = &platform::free_store();
@@ -44,6 +51,9 @@ class TestPlatform final : public platform::Platform {
   CapturedStandardOutput captured_standard_output;
   std::vector<std::string> environment_entries;
   bool console_made = false;  // set when a run made its console
+
+ private:
+  std::vector<const char*> environment_pointers_;
 };
 
 }  // namespace tessarel::testing

@@ -52,6 +52,22 @@ std::string_view name_of(FileOperation operation) {
       return "probe";
     case FileOperation::list_directory:
       return "list_directory";
+    case FileOperation::status:
+      return "status";
+    case FileOperation::follow_links:
+      return "follow_links";
+    case FileOperation::create_temporary:
+      return "create_temporary";
+    case FileOperation::take_attributes:
+      return "take_attributes";
+    case FileOperation::sync:
+      return "sync";
+    case FileOperation::link_temporary:
+      return "link_temporary";
+    case FileOperation::rename:
+      return "rename";
+    case FileOperation::remove:
+      return "remove";
   }
   return "unknown operation";
 }
@@ -98,6 +114,44 @@ void VirtualFileSystem::link(const std::string& existing, const std::string& ali
   nodes_[normal(alias)] = nodes_.at(normal(existing));
 }
 
+void VirtualFileSystem::add_symlink(const std::string& path, const std::string& target) {
+  symlinks_[normal(path)] = target;
+}
+
+void VirtualFileSystem::set_attributes(const std::string& path, std::uint32_t permissions,
+                                       std::uint32_t owner, std::uint32_t group) {
+  Node& entry = *nodes_.at(normal(path));
+  entry.permissions = permissions;
+  entry.owner = owner;
+  entry.group = group;
+}
+
+void VirtualFileSystem::refuse_new_files(const std::string& directory) {
+  refusing_directories_.insert(normal(directory));
+}
+
+std::vector<std::string> VirtualFileSystem::paths() const {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : nodes_) names.push_back(name);
+  return names;
+}
+
+platform::HandleInfo VirtualFileSystem::info(const std::string& path) const {
+  const auto found = node(path);
+  return found ? info_of(found) : platform::HandleInfo{};
+}
+
+platform::HandleInfo VirtualFileSystem::info_of(const std::shared_ptr<Node>& node) const {
+  const auto links = static_cast<std::uint64_t>(std::count_if(
+      nodes_.begin(), nodes_.end(), [&](const auto& entry) { return entry.second == node; }));
+  return {.kind = node->kind,
+          .identity = {1, node->inode},
+          .permissions = node->permissions,
+          .owner = node->owner,
+          .group = node->group,
+          .links = links};
+}
+
 std::string VirtualFileSystem::device_output(const std::string& path) const {
   const auto found = node(path);
   return found ? found->output : std::string();
@@ -123,8 +177,9 @@ std::size_t VirtualFileSystem::raw_terminals() const {
       nodes_.begin(), nodes_.end(), [](const auto& entry) { return entry.second->raw; }));
 }
 
-int VirtualFileSystem::enter(FileOperation operation, const std::string& target) {
-  calls_.push_back({operation, target});
+int VirtualFileSystem::enter(FileOperation operation, const std::string& target,
+                             std::string_view bytes) {
+  calls_.push_back({operation, target, std::string(bytes)});
   if (before_call) before_call(calls_.back());
   if (const auto found = failing_calls_.find(calls_.size()); found != failing_calls_.end()) {
     return found->second;
@@ -172,9 +227,14 @@ Result<Handle> VirtualFileSystem::open(const std::string& path, Access access) {
   return {.value = handle};
 }
 
+int VirtualFileSystem::creation_error(const std::string& path) const {
+  if (const int error = parent_error(path); error != 0) return error;
+  return refusing_directories_.contains(parent(normal(path))) ? EACCES : 0;
+}
+
 int VirtualFileSystem::create(const std::string& path) {
   if (const int error = enter(FileOperation::create, path); error != 0) return error;
-  if (const int error = parent_error(path); error != 0) return error;
+  if (const int error = creation_error(path); error != 0) return error;
   if (node(path)) return EEXIST;
   add_file(path, "");
   return 0;
@@ -186,7 +246,7 @@ Result<platform::HandleInfo> VirtualFileSystem::describe(Handle handle) {
   }
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
-  return {.value = {.kind = found->second.node->kind, .identity = {1, found->second.node->inode}}};
+  return {.value = info_of(found->second.node)};
 }
 
 Result<std::size_t> VirtualFileSystem::read_at(Handle handle, std::uint64_t offset,
@@ -217,7 +277,8 @@ Result<std::size_t> VirtualFileSystem::read(Handle handle, std::span<char> buffe
 }
 
 Result<std::size_t> VirtualFileSystem::write(Handle handle, std::span<const char> bytes) {
-  if (const int error = enter(FileOperation::write, path_of(handle)); error != 0) {
+  const std::string_view given(bytes.data(), bytes.size());
+  if (const int error = enter(FileOperation::write, path_of(handle), given); error != 0) {
     return {.error = error};
   }
   const auto found = handles_.find(handle);
@@ -232,16 +293,15 @@ Result<std::size_t> VirtualFileSystem::write(Handle handle, std::span<const char
   if (space_) {
     const std::size_t growth =
         file.position + count > content.size() ? file.position + count - content.size() : 0;
-    if (growth > *space_) {
-      count -= growth - *space_;
-      if (count == 0) return {.error = ENOSPC};
-    }
+    if (growth > *space_) count -= growth - *space_;
     *space_ -= std::min(*space_, growth);
   }
   if (content.size() < file.position + count) content.resize(file.position + count);
   content.replace(file.position, count, bytes.data(), count);
   file.position += count;
-  return {.value = count};
+  // As the system's writes go on until the disk takes no more: the bytes that fitted, and why
+  // the rest did not.
+  return {.value = count, .error = count < bytes.size() ? ENOSPC : 0};
 }
 
 int VirtualFileSystem::truncate(Handle handle, std::uint64_t length) {
@@ -295,6 +355,109 @@ Result<std::vector<std::string>> VirtualFileSystem::list_directory(const std::st
     }
   }
   return {.value = std::move(names)};
+}
+
+Result<platform::HandleInfo> VirtualFileSystem::status(const std::string& path) {
+  if (const int error = enter(FileOperation::status, path); error != 0) return {.error = error};
+  if (const int error = parent_error(path); error != 0) return {.error = error};
+  const auto found = node(path);
+  if (!found) return {.error = ENOENT};
+  platform::HandleInfo info = info_of(found);
+  if (info.kind == FileKind::terminal) info.kind = FileKind::other;  // only a handle tells
+  return {.value = info};
+}
+
+Result<std::string> VirtualFileSystem::follow_links(const std::string& path) {
+  if (const int error = enter(FileOperation::follow_links, path); error != 0) {
+    return {.error = error};
+  }
+  std::string current = normal(path);
+  for (int hops = 0; hops < 40; ++hops) {
+    const auto found = symlinks_.find(current);
+    if (found == symlinks_.end()) return {.value = current};
+    const std::string& target = found->second;
+    std::string next = parent(current);
+    if (target.starts_with('/') || next == ".") {
+      next = target;
+    } else {
+      next += '/';
+      next += target;
+    }
+    current = normal(next);
+  }
+  return {.error = ELOOP};
+}
+
+std::string VirtualFileSystem::temporary_name(const std::string& beside) {
+  const std::string path = normal(beside);
+  const std::string directory = parent(path);
+  const std::string last = directory == "." ? path : path.substr(path.rfind('/') + 1);
+  const std::string name = "." + last + ".new-" + std::to_string(++temporaries_named_);
+  return directory == "." ? name : directory + "/" + name;
+}
+
+Result<platform::Temporary> VirtualFileSystem::create_temporary(const std::string& beside) {
+  if (const int error = enter(FileOperation::create_temporary, beside); error != 0) {
+    return {.error = error};
+  }
+  if (const int error = creation_error(beside); error != 0) return {.error = error};
+  auto created = std::make_shared<Node>();
+  created->inode = next_inode_++;
+  std::string name;
+  if (!unnamed_temporaries_) {
+    name = temporary_name(beside);
+    nodes_[name] = created;
+  }
+  // Calls on its handle are logged with the file it is to replace: the one they are about.
+  const Handle handle = next_handle_++;
+  handles_[handle] = {.node = created, .path = normal(beside), .access = Access::write};
+  return {.value = {.handle = handle, .path = name}};
+}
+
+int VirtualFileSystem::take_attributes(Handle handle, const platform::HandleInfo& from) {
+  if (const int error = enter(FileOperation::take_attributes, path_of(handle)); error != 0) {
+    return error;
+  }
+  const auto found = handles_.find(handle);
+  if (found == handles_.end()) return EBADF;
+  Node& target = *found->second.node;
+  target.permissions = from.permissions;
+  target.owner = from.owner;
+  target.group = from.group;
+  return 0;
+}
+
+int VirtualFileSystem::sync(Handle handle) {
+  if (const int error = enter(FileOperation::sync, path_of(handle)); error != 0) return error;
+  return handles_.contains(handle) ? 0 : EBADF;
+}
+
+Result<std::string> VirtualFileSystem::link_temporary(Handle handle, const std::string& beside) {
+  if (const int error = enter(FileOperation::link_temporary, beside); error != 0) {
+    return {.error = error};
+  }
+  const auto found = handles_.find(handle);
+  if (found == handles_.end()) return {.error = EBADF};
+  if (const int error = creation_error(beside); error != 0) return {.error = error};
+  const std::string name = temporary_name(beside);
+  nodes_[name] = found->second.node;
+  return {.value = name};
+}
+
+int VirtualFileSystem::rename(const std::string& from, const std::string& to) {
+  if (const int error = enter(FileOperation::rename, to); error != 0) return error;
+  const auto found = nodes_.find(normal(from));
+  if (found == nodes_.end()) return ENOENT;
+  if (const int error = parent_error(to); error != 0) return error;
+  const std::shared_ptr<Node> moved = found->second;
+  nodes_.erase(found);
+  nodes_[normal(to)] = moved;
+  return 0;
+}
+
+int VirtualFileSystem::remove(const std::string& path) {
+  if (const int error = enter(FileOperation::remove, path); error != 0) return error;
+  return nodes_.erase(normal(path)) == 1 ? 0 : ENOENT;
 }
 
 }  // namespace tessarel::testing

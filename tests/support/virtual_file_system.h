@@ -29,6 +29,14 @@ enum class FileOperation {
   close,
   probe,
   list_directory,
+  status,
+  follow_links,
+  create_temporary,
+  take_attributes,
+  sync,
+  link_temporary,
+  rename,
+  remove,
 };
 
 std::string_view name_of(FileOperation operation);
@@ -36,12 +44,15 @@ std::ostream& operator<<(std::ostream& out, FileOperation operation);
 
 // An in-memory file system for tests. It logs every call, can fail any call with any errno, can
 // limit the space that writes may fill, and can run a hook before each call so a test can change
-// a file under an open channel.
+// a file under an open channel. Temporaries are made without a name, as O_TMPFILE makes them,
+// unless set otherwise; symbolic links are followed by follow_links only.
 class VirtualFileSystem final : public platform::FileSystem {
  public:
   struct Call {
     FileOperation operation;
-    std::string target;  // the path, or the path of the handle's file
+    std::string target;   // the path (a rename's new one), or the path of the handle's file, which
+                          // for a temporary is the file it is to replace
+    std::string bytes{};  // what a write was given
   };
 
   // Files and directories.
@@ -55,6 +66,17 @@ class VirtualFileSystem final : public platform::FileSystem {
   void set_read_only(const std::string& path);
   // Makes two paths name the same file, as a hard link does.
   void link(const std::string& existing, const std::string& alias);
+  void add_symlink(const std::string& path, const std::string& target);
+  void set_attributes(const std::string& path, std::uint32_t permissions, std::uint32_t owner,
+                      std::uint32_t group);
+  // A directory in which no new file may be made, as one without write permission.
+  void refuse_new_files(const std::string& directory);
+  // Whether create_temporary makes files without a name (as O_TMPFILE does) or named ones.
+  void set_unnamed_temporaries(bool unnamed) { unnamed_temporaries_ = unnamed; }
+  // Every name that exists, in byte order.
+  [[nodiscard]] std::vector<std::string> paths() const;
+  // What status would tell of a path, without a call being logged.
+  [[nodiscard]] platform::HandleInfo info(const std::string& path) const;
 
   // Faults.
   void fail_call(std::size_t call_number, int error);  // the n-th call, counting from 1
@@ -84,12 +106,27 @@ class VirtualFileSystem final : public platform::FileSystem {
   int close(platform::Handle handle) override;
   int probe(const std::string& path) override;
   platform::Result<std::vector<std::string>> list_directory(const std::string& path) override;
+  platform::Result<platform::HandleInfo> status(const std::string& path) override;
+  platform::Result<std::string> follow_links(const std::string& path) override;
+  platform::Result<platform::Temporary> create_temporary(const std::string& beside) override;
+  int take_attributes(platform::Handle handle, const platform::HandleInfo& from) override;
+  int sync(platform::Handle handle) override;
+  platform::Result<std::string> link_temporary(platform::Handle handle,
+                                               const std::string& beside) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int remove(const std::string& path) override;
+
+  // The permissions a new file gets: 0666 less a umask of 022.
+  static constexpr std::uint32_t kNewFilePermissions = 0644;
 
  private:
   struct Node {
     std::string content;
     platform::FileKind kind = platform::FileKind::regular;
     std::uint64_t inode = 0;
+    std::uint32_t permissions = kNewFilePermissions;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
     bool read_only = false;
     bool raw = false;
     std::string output;  // bytes written to a device
@@ -102,12 +139,19 @@ class VirtualFileSystem final : public platform::FileSystem {
   };
 
   // Logs the call and returns the errno it is to fail with, or 0.
-  int enter(FileOperation operation, const std::string& target);
+  int enter(FileOperation operation, const std::string& target, std::string_view bytes = {});
   std::string path_of(platform::Handle handle) const;
   std::shared_ptr<Node> node(const std::string& path) const;
   int parent_error(const std::string& path) const;
+  int creation_error(const std::string& path) const;  // why no new file can be made there
+  std::string temporary_name(const std::string& beside);
+  platform::HandleInfo info_of(const std::shared_ptr<Node>& node) const;
 
   std::map<std::string, std::shared_ptr<Node>> nodes_;
+  std::map<std::string, std::string> symlinks_;
+  std::set<std::string> refusing_directories_;
+  bool unnamed_temporaries_ = true;
+  unsigned temporaries_named_ = 0;
   std::map<platform::Handle, OpenFile> handles_;
   platform::Handle next_handle_ = 3;
   std::uint64_t next_inode_ = 1;

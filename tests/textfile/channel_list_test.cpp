@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "strings/string_space.h"
 #include "support/error_of.h"
@@ -83,8 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"DirectoryAsInput", "art", false, 75},
         // Creating a file fails with ENOENT only when a directory of its path does not exist
         // (here it vanished after the name was resolved): path not found, not file not found.
-        OpenCase{
-            "CreateFindsNoDirectory", "art/NEW.RIP", true, 76, {{FileOperation::create, ENOENT}}}),
+        OpenCase{"CreateFindsNoDirectory",
+                 "art/NEW.RIP",
+                 true,
+                 76,
+                 {{FileOperation::create_temporary, ENOENT}}}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(ChannelListTest, ReadOnlyOutputFileIsUntouched) {
@@ -117,16 +123,185 @@ TEST_F(ChannelListTest, LongNamesAreCutTo255Bytes) {
   EXPECT_EQ(open_input(1, name + std::string(45, 'Z')), 0);
 }
 
-TEST_F(ChannelListTest, OutputCreatesMissingFilesInCapitalsAndEmptiesExistingOnes) {
+TEST_F(ChannelListTest, OutputCreatesMissingFilesInCapitalsAndReplacesExistingOnes) {
   ASSERT_EQ(open_output(3, "new.rip"), 0);
-  EXPECT_TRUE(files.exists("NEW.RIP"));
+  write_text(channels, 3, text("new"));
+  EXPECT_FALSE(files.exists("NEW.RIP")) << "only the close gives the file its name";
+  channels.close(3);
+  EXPECT_EQ(files.content("NEW.RIP"), "new");
   EXPECT_FALSE(files.exists("new.rip"));
 
   files.add_file("old.rip", "old contents");
   ASSERT_EQ(open_output(4, "OLD.RIP"), 0);
-  EXPECT_EQ(files.content("old.rip"), "") << "rewritten in place, whatever its letter case";
-  EXPECT_FALSE(files.exists("OLD.RIP"));
+  write_text(channels, 4, text("replaced"));
+  EXPECT_EQ(files.content("old.rip"), "old contents") << "untouched until the close";
+  channels.close(4);
+  EXPECT_EQ(files.content("old.rip"), "replaced") << "replaced under its name as it is on disk";
+  EXPECT_EQ(files.paths(), (std::vector<std::string>{"NEW.RIP", "old.rip"}));
 }
+
+// How open for output reaches each kind of file: what exists after a line is written and the
+// channel closed, and with which permissions.
+struct OutputCase {
+  std::string name;
+  std::function<void(testing::VirtualFileSystem&)> set_up;
+  std::string file_name;                     // opened for output
+  int error;                                 // of the open; 0 when it succeeds
+  std::map<std::string, std::string> after;  // every file afterwards, and its bytes
+  std::string checked{};                     // a file whose attributes are checked, if any
+  std::uint32_t permissions = 0;
+  std::uint32_t owner = 0;
+  bool same_file_as_alias = false;  // it is still one file with ALIAS.RIP
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
+
+class OutputTo : public ChannelListTest, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(OutputTo, ReachesTheFileAsPrescribed) {
+  const OutputCase& c = GetParam();
+  c.set_up(files);
+  ASSERT_EQ(open_output(3, c.file_name), c.error);
+  if (c.error == 0) {
+    write_text(channels, 3, text("new"));
+    channels.close(3);
+  }
+  std::map<std::string, std::string> after;
+  for (const std::string& path : files.paths()) {
+    if (files.info(path).kind == platform::FileKind::regular) after[path] = files.content(path);
+  }
+  EXPECT_EQ(after, c.after);
+  if (!c.checked.empty()) {
+    EXPECT_EQ(files.info(c.checked).permissions, c.permissions);
+    EXPECT_EQ(files.info(c.checked).owner, c.owner);
+  }
+  if (c.same_file_as_alias) {
+    EXPECT_EQ(files.info(c.checked).identity, files.info("ALIAS.RIP").identity);
+  }
+  EXPECT_EQ(files.open_handles(), 0U);
+}
+
+void existing_rip(testing::VirtualFileSystem& files) {
+  files.add_file("HELLO.RIP", "old");
+  files.set_attributes("HELLO.RIP", 0640, 7, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OutputTo,
+    ::testing::Values(OutputCase{"NewFile",
+                                 [](auto&) {},
+                                 "HELLO.RIP",
+                                 0,
+                                 {{"HELLO.RIP", "new"}},
+                                 "HELLO.RIP",
+                                 testing::VirtualFileSystem::kNewFilePermissions},
+                      OutputCase{"ExistingFileKeepsItsPermissionsAndOwner",
+                                 existing_rip,
+                                 "HELLO.RIP",
+                                 0,
+                                 {{"HELLO.RIP", "new"}},
+                                 "HELLO.RIP",
+                                 0640,
+                                 7},
+                      OutputCase{"SecondHardLinkIsRewrittenInPlace",
+                                 [](auto& files) {
+                                   existing_rip(files);
+                                   files.link("HELLO.RIP", "ALIAS.RIP");
+                                 },
+                                 "HELLO.RIP",
+                                 0,
+                                 {{"ALIAS.RIP", "new"}, {"HELLO.RIP", "new"}},
+                                 "HELLO.RIP",
+                                 0640,
+                                 7,
+                                 true},
+                      OutputCase{"DirectoryRefusingNewFilesIsRewrittenInPlace",
+                                 [](auto& files) {
+                                   files.add_directory("ro");
+                                   files.add_file("ro/HELLO.RIP", "old");
+                                   files.refuse_new_files("ro");
+                                 },
+                                 "ro/HELLO.RIP",
+                                 0,
+                                 {{"ro/HELLO.RIP", "new"}}},
+                      OutputCase{"DirectoryRefusingNewFilesAndNoFile",
+                                 [](auto& files) {
+                                   files.add_directory("ro");
+                                   files.refuse_new_files("ro");
+                                 },
+                                 "ro/HELLO.RIP",
+                                 75,
+                                 {}},
+                      OutputCase{"ReadOnlyFileInAWritableDirectory",
+                                 [](auto& files) {
+                                   files.add_file("HELLO.RIP", "old");
+                                   files.set_read_only("HELLO.RIP");
+                                 },
+                                 "HELLO.RIP",
+                                 75,
+                                 {{"HELLO.RIP", "old"}}},
+                      OutputCase{"Directory",
+                                 [](auto& files) { files.add_directory("HELLO.RIP"); },
+                                 "HELLO.RIP",
+                                 75,
+                                 {}},
+                      OutputCase{"SymbolicLinkToAFile",
+                                 [](auto& files) {
+                                   files.add_directory("art");
+                                   files.add_file("art/REAL.RIP", "old");
+                                   files.add_symlink("HELLO.RIP", "art/REAL.RIP");
+                                 },
+                                 "HELLO.RIP",
+                                 0,
+                                 {{"art/REAL.RIP", "new"}}},
+                      OutputCase{"SymbolicLinkToAMissingFile",
+                                 [](auto& files) {
+                                   // A link to a link, which is read from the directory it is in.
+                                   files.add_directory("art");
+                                   files.add_symlink("HELLO.RIP", "art/LINK.RIP");
+                                   files.add_symlink("art/LINK.RIP", "NEW.RIP");
+                                 },
+                                 "HELLO.RIP",
+                                 0,
+                                 {{"art/NEW.RIP", "new"}}},
+                      OutputCase{
+                          "SymbolicLinkIntoAMissingDirectory",
+                          [](auto& files) { files.add_symlink("HELLO.RIP", "gone/REAL.RIP"); },
+                          "HELLO.RIP",
+                          76,
+                          {}}),
+    [](const auto& test) { return test.param.name; });
+
+TEST_F(ChannelListTest, ADeviceIsWrittenDirectly) {
+  files.add_device("PRN", "");
+  ASSERT_EQ(open_output(3, "PRN"), 0);
+  write_text(channels, 3, text("to the device"));
+  channels.close(3);
+  EXPECT_EQ(files.device_output("PRN"), "to the device");
+  EXPECT_EQ(files.count(FileOperation::create_temporary), 0U);
+  EXPECT_EQ(files.count(FileOperation::truncate), 0U);
+}
+
+// A run cut short throws the new file away: the old one stays as it was, and no temporary is
+// left, named or not.
+class CutShort : public ChannelListTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CutShort, CloseAllLeavesTheOldFileAsItWas) {
+  files.set_unnamed_temporaries(GetParam());
+  files.add_file("OLD.RIP", "old");
+  ASSERT_EQ(open_output(3, "OLD.RIP"), 0);
+  ASSERT_EQ(open_output(4, "NEW.RIP"), 0);
+  write_text(channels, 3, text("half"));
+  write_text(channels, 4, text("half"));
+  EXPECT_EQ(channels.close_all(), 0);
+  EXPECT_EQ(files.paths(), std::vector<std::string>{"OLD.RIP"});
+  EXPECT_EQ(files.content("OLD.RIP"), "old");
+  EXPECT_EQ(files.open_handles(), 0U);
+  EXPECT_EQ(files.count(FileOperation::rename), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, CutShort, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "Unnamed" : "Named"; });
 
 TEST_F(ChannelListTest, LetterCaseIsMatchedPerPathComponent) {
   files.add_directory("/srv");
@@ -190,15 +365,38 @@ INSTANTIATE_TEST_SUITE_P(
                                     true, "hello1.rip", 67}),
     [](const auto& test) { return test.param.name; });
 
-TEST_F(ChannelListTest, TheDisplayFileIsNeverOpenedForOutput) {
-  files.add_file("HELLO.RIP", "precious\r\n");
+// The RIP file may not be the display file, by any name and of any kind: writing it would destroy
+// a disk file, and a FIFO or device read and written by the run itself would never end. It is
+// refused before it is opened for writing.
+struct SameFileCase {
+  std::string name;
+  std::function<void(testing::VirtualFileSystem&)> add;  // adds HELLO.RIP
+};
+
+void PrintTo(const SameFileCase& c, std::ostream* out) { *out << c.name; }
+
+class SameFile : public ChannelListTest, public ::testing::WithParamInterface<SameFileCase> {};
+
+TEST_P(SameFile, IsNeverOpenedForOutput) {
+  GetParam().add(files);
   files.link("HELLO.RIP", "ALIAS.RIP");
   ASSERT_EQ(open_input(2, "hello.rip"), 0);
   EXPECT_EQ(open_output(3, "HELLO.RIP"), 70);
   EXPECT_EQ(open_output(3, "alias.rip"), 70);
   EXPECT_EQ(files.content("HELLO.RIP"), "precious\r\n");
-  EXPECT_EQ(files.count(FileOperation::truncate), 0U);
+  EXPECT_EQ(files.count(FileOperation::open), 1U) << "only the input was opened";
+  EXPECT_EQ(files.count(FileOperation::create_temporary), 0U);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SameFile,
+    ::testing::Values(
+        SameFileCase{"RegularFile",
+                     [](auto& files) { files.add_file("HELLO.RIP", "precious\r\n"); }},
+        SameFileCase{"Fifo", [](auto& files) { files.add_device("HELLO.RIP", "precious\r\n"); }},
+        SameFileCase{"Terminal",
+                     [](auto& files) { files.add_device("HELLO.RIP", "precious\r\n", true); }}),
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(ChannelListTest, EndOfFile) {
   files.add_file("EMPTY", "");
@@ -243,6 +441,15 @@ TEST_F(ChannelListTest, EachUseRereadsABlockOfAtMost128Bytes) {
 }
 
 TEST_F(ChannelListTest, CloseSetsTheLengthToWhatWasWrittenAndAppendsNothing) {
+  ASSERT_EQ(open_output(3, "NEW"), 0);
+  write_text(channels, 3, text("A"));
+  end_line(channels, 3);
+  channels.close(3);
+  EXPECT_EQ(files.content("NEW"), "A\r\n");
+
+  // Rewritten in place, the file may have grown meanwhile behind what the channel wrote.
+  files.add_file("OUT", "older and longer");
+  files.link("OUT", "ALIAS");
   ASSERT_EQ(open_output(3, "OUT"), 0);
   write_text(channels, 3, text("A"));
   end_line(channels, 3);
@@ -255,6 +462,8 @@ TEST_F(ChannelListTest, CloseSetsTheLengthToWhatWasWrittenAndAppendsNothing) {
 
 TEST_F(ChannelListTest, CloseAllClosesTheNewestFirstAndStopsAtAFailure) {
   files.add_file("A", "");
+  files.add_file("B", "");
+  files.link("B", "B2");  // so that B is rewritten in place, and cut at its close
   ASSERT_EQ(open_input(2, "A"), 0);
   ASSERT_EQ(open_output(3, "B"), 0);
   ASSERT_EQ(open_input(4, "A"), 0);
@@ -272,13 +481,45 @@ TEST_F(ChannelListTest, CloseAllClosesTheNewestFirstAndStopsAtAFailure) {
   EXPECT_FALSE(channels.any_open());
 }
 
-TEST_F(ChannelListTest, AFailedCloseStillFreesTheChannel) {
+// Each step that puts the new file in the old one's place can fail: the close raises its error,
+// the channel is gone, and the old file stays with nothing left beside it.
+struct CommitFailure {
+  FileOperation operation;
+  bool unnamed;  // the temporary has no name until it is linked
+};
+
+void PrintTo(const CommitFailure& c, std::ostream* out) {
+  *out << c.operation << (c.unnamed ? " unnamed" : " named");
+}
+
+class CommitFailures : public ChannelListTest,
+                       public ::testing::WithParamInterface<CommitFailure> {};
+
+TEST_P(CommitFailures, LeaveTheOldFileAndNoTemporary) {
+  files.set_unnamed_temporaries(GetParam().unnamed);
+  files.add_file("OUT", "old");
   ASSERT_EQ(open_output(3, "OUT"), 0);
-  files.fail_next(FileOperation::truncate, EIO);
+  write_text(channels, 3, text("new"));
+  files.fail_next(GetParam().operation, EIO);
   EXPECT_EQ(error_of([&] { channels.close(3); }), 72);
   EXPECT_FALSE(channels.any_open());
-  EXPECT_EQ(files.open_handles(), 0U) << "the handle is closed even when cutting failed";
+  EXPECT_EQ(files.open_handles(), 0U) << "the handle is closed even when a step failed";
+  EXPECT_EQ(files.paths(), std::vector<std::string>{"OUT"});
+  EXPECT_EQ(files.content("OUT"), "old");
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, CommitFailures,
+                         ::testing::Values(CommitFailure{FileOperation::sync, true},
+                                           CommitFailure{FileOperation::link_temporary, true},
+                                           CommitFailure{FileOperation::close, true},
+                                           CommitFailure{FileOperation::rename, true},
+                                           CommitFailure{FileOperation::sync, false},
+                                           CommitFailure{FileOperation::close, false},
+                                           CommitFailure{FileOperation::rename, false}),
+                         [](const auto& test) {
+                           return std::string(testing::name_of(test.param.operation)) +
+                                  (test.param.unnamed ? "Unnamed" : "Named");
+                         });
 
 }  // namespace
 }  // namespace tessarel::textfile

@@ -129,12 +129,15 @@ TEST_F(LinesTest, WrongChannelsAreRefused) {
 }
 
 TEST_F(LinesTest, EveryWriteGoesThroughAtOnceAndNoLineEndIsInserted) {
+  files.set_unnamed_temporaries(false);  // so that the file being written can be looked at
   channels.open_output(3, text("OUT"));
+  ASSERT_EQ(files.paths().size(), 1U);
+  const std::string written = files.paths().front();
   write_text(channels, 3, text(std::string(300, 'z')));
-  EXPECT_EQ(files.content("OUT"), std::string(300, 'z'));
+  EXPECT_EQ(files.content(written), std::string(300, 'z'));
   write_text(channels, 3, StringValue());
   end_line(channels, 3);
-  EXPECT_EQ(files.content("OUT"), std::string(300, 'z') + "\r\n");
+  EXPECT_EQ(files.content(written), std::string(300, 'z') + "\r\n");
   EXPECT_EQ(files.count(FileOperation::write), 2U)
       << "one write for the text, one for the line end";
 }
@@ -157,12 +160,35 @@ TEST_F(LinesTest, DevicesReadOneByteAtATimeAndACrAloneEndsTheLine) {
   EXPECT_EQ(files.count(FileOperation::read_at), 0U);
 }
 
-TEST_F(LinesTest, ShortWriteToADeviceIs57) {
-  files.add_device("TTY", "", true);
-  channels.open_output(3, text("TTY"));
-  files.fail_next(FileOperation::write, ENOSPC);
-  EXPECT_EQ(error_of([&] { end_line(channels, 3); }), 57);
+// A write that fails: out of space is a short write (57 on a device, 61 on a disk), a pipe
+// whose reader has gone a device error, a file-size limit a full disk.
+struct FailedWrite {
+  const char* name;
+  bool device;
+  int error;
+  int number;
+};
+
+void PrintTo(const FailedWrite& c, std::ostream* out) { *out << c.name; }
+
+class FailedWriteTest : public LinesTest, public ::testing::WithParamInterface<FailedWrite> {};
+
+TEST_P(FailedWriteTest, RaisesItsNumber) {
+  if (GetParam().device) {
+    files.add_device("OUT", "", true);
+  }
+  channels.open_output(3, text("OUT"));
+  files.fail_next(FileOperation::write, GetParam().error);
+  EXPECT_EQ(error_of([&] { end_line(channels, 3); }), GetParam().number);
 }
+
+INSTANTIATE_TEST_SUITE_P(Errors, FailedWriteTest,
+                         ::testing::Values(FailedWrite{"DeviceOutOfSpace", true, ENOSPC, 57},
+                                           FailedWrite{"PipeWithoutReader", true, EPIPE, 57},
+                                           FailedWrite{"DiskOutOfSpace", false, ENOSPC, 61},
+                                           FailedWrite{"FileSizeLimit", false, EFBIG, 61},
+                                           FailedWrite{"DiskInputOutput", false, EIO, 72}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tessarel::textfile

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/windows/windows_file_errors.h"
 #include "platform/windows/windows_file_system.h"
 #include "platform/windows/windows_machine.h"
+#include "platform/windows/windows_text.h"
 #include "process/start_up.h"
 #include "support/temp_dir.h"
 #include "textfile/platform_errors.h"
@@ -74,9 +76,18 @@ class WindowsFiles : public ::testing::Test {
     return directory_.path().string() + "/" + name;
   }
 
+  [[nodiscard]] std::vector<std::string> names_in_directory() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
   TempDir directory_;
   RawConsoles raw_consoles_;
-  WindowsFileSystem files_{raw_consoles_};
+  TemporaryName temporary_name_;
+  WindowsFileSystem files_{raw_consoles_, temporary_name_};
 };
 
 TEST_F(WindowsFiles, MissingFilesAndDirectoriesAreTold) {
@@ -170,6 +181,86 @@ TEST_F(WindowsFiles, ReservedNamesOpenTheirDevice) {
     files_.close(device.value);
   }
   EXPECT_FALSE(directory_.exists("NUL.TXT"));
+}
+
+TEST_F(WindowsFiles, StatusTellsKindIdentityAndLinks) {
+  directory_.write("HELLO1.RIP", "old");
+  const auto file = files_.status(path("hello1.rip"));
+  ASSERT_EQ(file.error, 0);
+  EXPECT_EQ(file.value.kind, FileKind::regular);
+  EXPECT_EQ(file.value.links, 1U);
+  ASSERT_NE(::CreateHardLinkW((directory_.path() / "SECOND.RIP").wstring().c_str(),
+                              (directory_.path() / "HELLO1.RIP").wstring().c_str(), nullptr),
+            0);
+  const auto linked = files_.status(path("HELLO1.RIP"));
+  EXPECT_EQ(linked.value.links, 2U);
+  EXPECT_EQ(linked.value.identity, files_.status(path("SECOND.RIP")).value.identity);
+  EXPECT_EQ(files_.status(directory_.path().string()).value.kind, FileKind::directory);
+  EXPECT_EQ(files_.status(path("NUL")).value.kind, FileKind::other);
+  EXPECT_EQ(files_.status(path("NONE.RIP")).error, ENOENT);
+  EXPECT_EQ(files_.follow_links(path("HELLO1.RIP")).value, path("HELLO1.RIP"));
+}
+
+// The whole-file replacement: a temporary beside the RIP file, written, flushed and renamed
+// over it in one step, while the old file is still open for reading elsewhere.
+TEST_F(WindowsFiles, ATemporaryReplacesTheFileWhole) {
+  directory_.write("HELLO1.RIP", "old contents");
+  const auto reader = files_.open(path("HELLO1.RIP"), Access::read);
+  ASSERT_EQ(reader.error, 0);
+  const auto temporary = files_.create_temporary(path("HELLO1.RIP"));
+  ASSERT_EQ(temporary.error, 0);
+  EXPECT_EQ(temporary.value.path.rfind(path(".HELLO1.RIP.new-"), 0), 0U) << temporary.value.path;
+  ASSERT_EQ(files_.write(temporary.value.handle, std::string_view("new")).error, 0);
+  EXPECT_EQ(files_.take_attributes(temporary.value.handle, files_.status(path("HELLO1.RIP")).value),
+            0);
+  EXPECT_EQ(files_.sync(temporary.value.handle), 0);
+  EXPECT_EQ(files_.close(temporary.value.handle), 0);
+  EXPECT_EQ(directory_.read("HELLO1.RIP"), "old contents") << "nothing changes before the rename";
+
+  EXPECT_EQ(files_.rename(temporary.value.path, path("HELLO1.RIP")), 0);
+  EXPECT_EQ(directory_.read("HELLO1.RIP"), "new");
+  files_.close(reader.value);
+  EXPECT_EQ(names_in_directory(), std::vector<std::string>{"HELLO1.RIP"});
+}
+
+// The file put in place keeps the name the old one has on the disk, in its letter case, and a
+// new one gets the name asked for.
+TEST_F(WindowsFiles, AReplacedFileKeepsItsNameOnTheDisk) {
+  directory_.write("old.rip", "stale");
+  for (const char* name : {"OLD.RIP", "NEW.RIP"}) {
+    const auto temporary = files_.create_temporary(path(name));
+    ASSERT_EQ(temporary.error, 0);
+    files_.close(temporary.value.handle);
+    EXPECT_EQ(files_.rename(temporary.value.path, path(name)), 0) << name;
+  }
+  std::vector<std::string> names = names_in_directory();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"NEW.RIP", "old.rip"}));
+}
+
+TEST_F(WindowsFiles, ARemovedTemporaryLeavesNothing) {
+  const auto first = files_.create_temporary(path("NEW.RIP"));
+  const auto second = files_.create_temporary(path("NEW.RIP"));
+  ASSERT_EQ(first.error, 0);
+  ASSERT_EQ(second.error, 0);
+  EXPECT_NE(first.value.path, second.value.path);
+  files_.close(first.value.handle);
+  files_.close(second.value.handle);
+  EXPECT_EQ(files_.remove(first.value.path), 0);
+  EXPECT_EQ(files_.remove(second.value.path), 0);
+  EXPECT_EQ(files_.remove(second.value.path), ENOENT);
+  EXPECT_EQ(files_.create_temporary(path("NODIR/NEW.RIP")).error, ENOTDIR);
+  EXPECT_TRUE(names_in_directory().empty());
+}
+
+// Closing the console window removes the temporary of a run it ends; the file goes when its last
+// handle closes.
+TEST_F(WindowsFiles, TheTemporaryNameRemovesItsFile) {
+  const auto temporary = files_.create_temporary(path("HELLO1.RIP"));
+  ASSERT_EQ(temporary.error, 0);
+  temporary_name_.remove();
+  files_.close(temporary.value.handle);
+  EXPECT_TRUE(names_in_directory().empty());
 }
 
 TEST(WindowsMachineTest, TheRealMachinePassesTheChecks) {

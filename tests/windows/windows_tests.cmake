@@ -7,7 +7,7 @@ include(GoogleTest)
 
 file(GLOB_RECURSE TESSAREL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
 list(FILTER TESSAREL_TEST_SOURCES EXCLUDE REGEX
-     "/fuzz/|/view/|/wine/|/e2e/|_program\\.cpp$|_e2e_test\\.cpp$|/platform/posix_|/console/real_terminal_test\\.cpp$|/support/(run_binary|tmux_pane)\\.cpp$")
+     "/fuzz/|/view/|/wine/|/e2e/|_program\\.cpp$|_e2e_test\\.cpp$|/platform/posix_|/console/real_terminal_test\\.cpp$|/support/(run_binary|tmux_pane|process_watch)\\.cpp$")
 
 add_executable(tessarel_tests ${TESSAREL_TEST_SOURCES})
 target_include_directories(tessarel_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

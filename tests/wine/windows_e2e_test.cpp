@@ -40,9 +40,10 @@ void PrintTo(const DeviceCase& c, std::ostream* out) { *out << c.name; }
 
 class ReservedNames : public ::testing::TestWithParam<DeviceCase> {};
 
-// CON, NUL, AUX ... name their device in every directory, with any extension, as on DOS. The
-// display file NUL is a device with nothing to read and the RIP file NUL.RIP the device again,
-// so the conversion finishes and no file appears. A device name of our own comes first.
+// CON, NUL, AUX ... name their device in every directory, with any extension, as on DOS: the
+// display file NUL is the device, and so is the RIP file NUL.RIP. A run never writes into the
+// device it reads, so it stops at the RIP file and no file appears. A device name of our own is
+// refused first, before the system is asked.
 TEST_P(ReservedNames, OpenTheirDeviceAfterOurOwnDeviceCheck) {
   const DeviceCase& c = GetParam();
   const TempDir dir;
@@ -55,8 +56,9 @@ TEST_P(ReservedNames, OpenTheirDeviceAfterOurOwnDeviceCheck) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReservedNames,
-    ::testing::Values(DeviceCase{"Nul", "NUL", ""}, DeviceCase{"NulInSmallLetters", "nul", ""},
-                      DeviceCase{"NulWithAnExtension", "nul.bbs", ""},
+    ::testing::Values(DeviceCase{"Nul", "NUL", "Error 70 at pgm-ctr: 414"},
+                      DeviceCase{"NulInSmallLetters", "nul", "Error 70 at pgm-ctr: 414"},
+                      DeviceCase{"NulWithAnExtension", "nul.bbs", "Error 70 at pgm-ctr: 414"},
                       DeviceCase{"OwnDeviceNameFirst", "LPT1:", "Error 54 at pgm-ctr: 330"}),
     [](const auto& test) { return test.param.name; });
 

@@ -6,16 +6,21 @@
 
 #include "platform/file_system.h"
 #include "platform/windows/windows_raw_consoles.h"
+#include "platform/windows/windows_temporary_name.h"
 
 namespace tessarel::platform {
 
 // The file services of Windows, on the Win32 file API with UTF-16 names. Failures are reported
 // as errno values translated from the Win32 codes (windows_file_errors.h). A Handle is an index
 // into this object's table of open system handles. Console input made raw is kept in the table it
-// is given, which the console's events and the user's terminal share.
+// is given, which the console's events and the user's terminal share; so is the name of a
+// temporary file while it has one. Windows has no file without a name, so every temporary gets
+// one, and the rename that puts it in place is MoveFileExW, which replaces its target in one
+// step, after FlushFileBuffers.
 class WindowsFileSystem final : public FileSystem {
  public:
-  explicit WindowsFileSystem(RawConsoles& raw_consoles) noexcept : raw_consoles_(raw_consoles) {}
+  WindowsFileSystem(RawConsoles& raw_consoles, TemporaryName& temporary_name) noexcept
+      : raw_consoles_(raw_consoles), temporary_name_(temporary_name) {}
   WindowsFileSystem(const WindowsFileSystem&) = delete;
   WindowsFileSystem& operator=(const WindowsFileSystem&) = delete;
   ~WindowsFileSystem() override;
@@ -31,13 +36,25 @@ class WindowsFileSystem final : public FileSystem {
   int close(Handle handle) override;
   int probe(const std::string& path) override;
   Result<std::vector<std::string>> list_directory(const std::string& path) override;
+  Result<HandleInfo> status(const std::string& path) override;
+  Result<std::string> follow_links(const std::string& path) override;
+  Result<Temporary> create_temporary(const std::string& beside) override;
+  int take_attributes(Handle handle, const HandleInfo& from) override;
+  int sync(Handle handle) override;
+  Result<std::string> link_temporary(Handle handle, const std::string& beside) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int remove(const std::string& path) override;
 
  private:
   // The system handle behind a Handle, or nullptr when it names none.
   [[nodiscard]] HANDLE system_handle(Handle handle) const noexcept;
+  // Keeps an open system handle in the table.
+  [[nodiscard]] Handle keep(HANDLE handle);
 
   RawConsoles& raw_consoles_;
-  std::vector<HANDLE> handles_;  // nullptr where a handle was closed
+  TemporaryName& temporary_name_;
+  std::vector<HANDLE> handles_;     // nullptr where a handle was closed
+  unsigned temporaries_named_ = 0;  // makes each temporary's name differ from the last one's
 };
 
 }  // namespace tessarel::platform

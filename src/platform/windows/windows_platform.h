@@ -9,14 +9,15 @@
 #include "platform/windows/windows_signals.h"
 #include "platform/windows/windows_speaker.h"
 #include "platform/windows/windows_standard_output.h"
+#include "platform/windows/windows_temporary_name.h"
 #include "platform/windows/windows_user_terminal.h"
 
 namespace tessarel::platform {
 
-// The running Windows system. It owns every part and the one thing they share, the table of
-// console input made raw: the file system fills it, the orderly end and the console's close
-// event empty it. The console draws on standard error when that is a console window, and the
-// close event shows the cursor again there.
+// The running Windows system. It owns every part and the two things they share: the table of
+// console input made raw and the name of a temporary file, which the file system fills and the
+// orderly end and the console's close event empty. The console draws on standard error when that is
+// a console window, and the close event shows the cursor again there.
 class WindowsPlatform final : public Platform {
  public:
   WindowsPlatform() = default;
@@ -32,17 +33,18 @@ class WindowsPlatform final : public Platform {
   [[nodiscard]] Clock& clock() override { return clock_; }
   [[nodiscard]] Speaker& speaker() override { return speaker_; }
   [[nodiscard]] StandardOutput& standard_output() override { return standard_output_; }
-  [[nodiscard]] std::vector<std::string> environment() override;
+  [[nodiscard]] std::span<const char* const> environment() override;
 
  private:
   // In the order they are made; they are given back in the reverse order.
   RawConsoles raw_consoles_;
-  WindowsFileSystem files_{raw_consoles_};
+  TemporaryName temporary_name_;
+  WindowsFileSystem files_{raw_consoles_, temporary_name_};
   WindowsMachine machine_;
   WindowsConsole console_;
   SteadyClock clock_;
   WindowsSpeaker speaker_{console_};
-  WindowsSignals signals_{console_, raw_consoles_};
+  WindowsSignals signals_{console_, raw_consoles_, temporary_name_};
   WindowsUserTerminal user_terminal_{console_, raw_consoles_};
   WindowsStandardOutput standard_output_;
 };

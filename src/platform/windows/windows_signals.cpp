@@ -10,6 +10,7 @@ namespace {
 std::atomic<bool> break_request{false};
 std::atomic<WindowsConsole*> cursor_console{nullptr};
 std::atomic<RawConsoles*> raw_consoles{nullptr};
+std::atomic<TemporaryName*> temporary_name{nullptr};
 
 BOOL WINAPI on_control_event(DWORD event) {
   switch (event) {
@@ -20,6 +21,10 @@ BOOL WINAPI on_control_event(DWORD event) {
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
+      // A RIP file half written must not stay behind under a name of its own.
+      if (TemporaryName* const temporary = temporary_name; temporary != nullptr) {
+        temporary->remove();
+      }
       if (WindowsConsole* const console = cursor_console; console != nullptr) {
         console->give_back();
       }
@@ -38,6 +43,7 @@ void WindowsSignals::take_over() noexcept {
   if (taken_) return;
   cursor_console = console_.interactive() ? &console_ : nullptr;
   raw_consoles = &raw_consoles_;
+  temporary_name = &temporary_name_;
   taken_ = ::SetConsoleCtrlHandler(on_control_event, TRUE) != 0;
 }
 
@@ -46,6 +52,7 @@ void WindowsSignals::give_back() noexcept {
   ::SetConsoleCtrlHandler(on_control_event, FALSE);
   cursor_console = nullptr;
   raw_consoles = nullptr;
+  temporary_name = nullptr;
   taken_ = false;
 }
 
