@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a display file, converted by the whole program on an in-memory
 // file system, must give the RIP file that the plain model of the copy rule gives, including the
-// limit on a line's length (run-time error 15, with the lines before the long one copied).
+// limit on a line's length: run-time error 15, and then no RIP file at all, since a failed
+// conversion leaves the RIP name as it was (here: absent) and no temporary file beside it.
 //
 // An input that begins with the byte 255 is stretched: the next two bytes are a 15-bit count
 // (little-endian) of copies of the fourth byte, which are inserted in the middle of the rest. Lines
@@ -50,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int status = program.run({"IN.ANS"});
 
   if (status != model.error) fail("wrong exit status");
-  if (program.files.content("IN.RIP") != tessarel::testing::rip_header("Fuzz") + model.bytes) {
+  if (model.error != 0) {
+    if (program.files.paths().size() != 2) fail("a failed conversion left a file behind");
+  } else if (program.files.content("IN.RIP") !=
+             tessarel::testing::rip_header("Fuzz") + model.bytes) {
     fail("the RIP file differs from the model");
   }
   if (program.files.content("IN.ANS") != display) fail("the display file changed");
