@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "strings/string_space.h"
 #include "strings/string_value.h"
 #include "textfile/channel_list.h"
@@ -15,10 +17,13 @@ inline constexpr char kLineFeed = 10;
 strings::StringValue read_line(ChannelList& channels, strings::StringSpace& space,
                                ChannelNumber number);
 
-// Writes the value's bytes in one platform write; nothing is held back.
-void write_text(ChannelList& channels, ChannelNumber number, const strings::StringValue& text);
+// Writes the value's bytes in one platform write, or, on a channel that writes through a buffer,
+// keeps them there. `location` is the call that writes: a failure is stamped with it, also when
+// it is met later, when the buffer is flushed.
+void write_text(ChannelList& channels, ChannelNumber number, const strings::StringValue& text,
+                std::uint32_t location = 0);
 
-// Writes the line end carriage return, line feed.
-void end_line(ChannelList& channels, ChannelNumber number);
+// Writes the line end carriage return, line feed, as write_text writes.
+void end_line(ChannelList& channels, ChannelNumber number, std::uint32_t location = 0);
 
 }  // namespace tessarel::textfile

@@ -76,8 +76,9 @@ constexpr Scenario kScenarios[] = {
     {"RIP file with two links rewritten in place", true, true, true},
 };
 
-void populate(ProgramUnderTest& program, const Scenario& scenario) {
+void populate(ProgramUnderTest& program, const Scenario& scenario, bool copy_unseen = false) {
   program.files.set_unnamed_temporaries(scenario.unnamed);
+  program.files.set_copy_unseen(copy_unseen);
   program.files.add_directory("bbs");
   program.files.add_file(std::string(kConfigPath), std::string(kConfig));
   program.files.add_file(std::string(kDisplayPath), display_file());
