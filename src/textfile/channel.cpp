@@ -1,8 +1,10 @@
 #include "textfile/channel.h"
 
+#include <algorithm>
 #include <span>
 
 #include "errors/run_time_error.h"
+#include "strings/string_space.h"
 #include "textfile/platform_errors.h"
 
 namespace tessarel::textfile {
@@ -19,6 +21,30 @@ void Channel::reread_block() {
   block_start_ = read_position;
   block_position_ = 0;
   fill_ = static_cast<std::uint32_t>(result.value);
+  block_ends_file_ = result.value < block.size();
+}
+
+// Whether the large block holds, from the read position on, every byte that reading the line
+// there in blocks of kBlockLength would read: the blocks from the line's start up to the one
+// with the last byte looked at (the byte after its carriage return, its end-of-data byte, or the
+// byte that makes it too long). A failure on the way is then met at the line's start, where the
+// small blocks meet it too.
+bool Channel::holds_line_ahead() const noexcept {
+  const std::string_view rest = buffered();
+  const std::size_t limit = std::min(rest.size(), strings::kMaxStringLength + 1);
+  std::size_t last = limit;  // the index of the last byte looked at
+  for (std::size_t i = 0; i < limit; ++i) {
+    if (rest[i] == kCarriageReturn) {
+      last = i + 1;
+      break;
+    }
+    if (rest[i] == kEndOfData || i == strings::kMaxStringLength) {
+      last = i;
+      break;
+    }
+  }
+  if (last == limit && limit == rest.size()) return block_ends_file_;  // the line goes on
+  return rest.size() >= (last / kBlockLength + 1) * kBlockLength || block_ends_file_;
 }
 
 void Channel::read_in_large_blocks(char* block) noexcept {
@@ -102,8 +128,9 @@ std::optional<char> Channel::peek(bool reread) {
     }
     return device_byte_;
   }
-  // In large blocks the block is read again only when it is used up: no other process can tell.
-  if ((reread && !large_) || block_position_ == fill_) {
+  // In large blocks the block is read again only when it is used up, or at a line's start when
+  // it does not hold what small blocks would read for the line: no other process can tell.
+  if ((reread && (!large_ || !holds_line_ahead())) || block_position_ == fill_) {
     reread_block();
     if (fill_ == 0) return std::nullopt;
   }

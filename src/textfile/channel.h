@@ -16,6 +16,8 @@ enum class ChannelMode { input, output };
 enum class ChannelKind { disk_file, character_device };
 
 inline constexpr char kEndOfData = 26;  // Ctrl-Z: the readable data of a disk file ends here
+inline constexpr char kCarriageReturn = 13;
+inline constexpr char kLineFeed = 10;
 inline constexpr std::size_t kBlockLength = 128;
 // While nobody can see the conversion's progress (the RIP file is written under a name no one
 // reads yet), the display file is read in blocks of this length and the RIP file written
@@ -130,8 +132,10 @@ class Channel {
   std::uint32_t block_position_ = 0;
   std::uint32_t fill_ = 0;
   std::array<char, kBlockLength> block_{};
-  char* large_block_ = nullptr;  // given for large blocks
-  bool large_ = false;           // reading in large blocks now
+  char* large_block_ = nullptr;   // given for large blocks
+  bool large_ = false;            // reading in large blocks now
+  bool block_ends_file_ = false;  // the last large read found the end of the file
+  [[nodiscard]] bool holds_line_ahead() const noexcept;
   [[nodiscard]] char* block_data() noexcept { return large_ ? large_block_ : block_.data(); }
   [[nodiscard]] const char* block_data() const noexcept {
     return large_ ? large_block_ : block_.data();

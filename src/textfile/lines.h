@@ -8,9 +8,6 @@
 
 namespace tessarel::textfile {
 
-inline constexpr char kCarriageReturn = 13;
-inline constexpr char kLineFeed = 10;
-
 // Reads one line without its line end. A line ends at a carriage return, which takes a line feed
 // right after it along; a lone line feed is an ordinary byte. The end-of-data byte 26 and the end
 // of the file end the data; a read that finds no byte before them raises 62.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -53,6 +54,7 @@ class VirtualFileSystem final : public platform::FileSystem {
     std::string target;   // the path (a rename's new one), or the path of the handle's file, which
                           // for a temporary is the file it is to replace
     std::string bytes{};  // what a write was given
+    std::uint64_t offset = 0;  // where a read_at read
   };
 
   // Files and directories.
@@ -83,7 +85,12 @@ class VirtualFileSystem final : public platform::FileSystem {
   // Faults.
   void fail_call(std::size_t call_number, int error);  // the n-th call, counting from 1
   void fail_next(FileOperation operation, int error, std::size_t skip = 0);
-  void set_space(std::size_t bytes);  // bytes that writes may still add
+  // Bytes that writes may still add; a write that would add more takes what fits and reports
+  // `error` (a full disk when it is ENOSPC, otherwise a device that fails part way).
+  void set_space(std::size_t bytes, int error = ENOSPC);
+  // A bad byte: every read_at of the file at `path` whose range holds byte `offset` fails with
+  // `error`, as often as it is tried.
+  void fail_reads_of(const std::string& path, std::uint64_t offset, int error);
   std::function<void(const Call&)> before_call;
 
   // What happened.
@@ -160,6 +167,13 @@ class VirtualFileSystem final : public platform::FileSystem {
   platform::Handle next_handle_ = 3;
   std::uint64_t next_inode_ = 1;
   std::optional<std::size_t> space_;
+  int space_error_ = ENOSPC;
+  struct BadByte {
+    std::string path;
+    std::uint64_t offset = 0;
+    int error = 0;
+  };
+  std::optional<BadByte> bad_byte_;
   std::map<std::size_t, int> failing_calls_;
   std::map<FileOperation, std::pair<std::size_t, int>> failing_operations_;
   std::vector<Call> calls_;
