@@ -32,18 +32,13 @@ void Channel::reread_block() {
 bool Channel::holds_line_ahead() const noexcept {
   const std::string_view rest = buffered();
   const std::size_t limit = std::min(rest.size(), strings::kMaxStringLength + 1);
-  std::size_t last = limit;  // the index of the last byte looked at
-  for (std::size_t i = 0; i < limit; ++i) {
-    if (rest[i] == kCarriageReturn) {
-      last = i + 1;
-      break;
-    }
-    if (rest[i] == kEndOfData || i == strings::kMaxStringLength) {
-      last = i;
-      break;
-    }
+  const std::size_t run = ordinary_run(rest.substr(0, limit));
+  std::size_t last = strings::kMaxStringLength;  // the index of the last byte looked at
+  if (run < limit) {
+    last = rest[run] == kCarriageReturn ? run + 1 : run;
+  } else if (limit == rest.size()) {
+    return block_ends_file_;  // the line goes on behind the block
   }
-  if (last == limit && limit == rest.size()) return block_ends_file_;  // the line goes on
   return rest.size() >= (last / kBlockLength + 1) * kBlockLength || block_ends_file_;
 }
 
@@ -130,7 +125,12 @@ std::optional<char> Channel::peek(bool reread) {
   }
   // In large blocks the block is read again only when it is used up, or at a line's start when
   // it does not hold what small blocks would read for the line: no other process can tell.
-  if ((reread && (!large_ || !holds_line_ahead())) || block_position_ == fill_) {
+  bool refill = block_position_ == fill_ || (reread && !large_);
+  if (reread && large_ && line_held_at_ != read_position()) {
+    refill = refill || !holds_line_ahead();
+    line_held_at_ = read_position();  // a line's start is tested twice: at the end test and read
+  }
+  if (refill) {
     reread_block();
     if (fill_ == 0) return std::nullopt;
   }

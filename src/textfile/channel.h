@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,17 @@ enum class ChannelKind { disk_file, character_device };
 inline constexpr char kEndOfData = 26;  // Ctrl-Z: the readable data of a disk file ends here
 inline constexpr char kCarriageReturn = 13;
 inline constexpr char kLineFeed = 10;
+
+// How many bytes at the start of `bytes` are ordinary: before the first carriage return or
+// end-of-data byte.
+inline std::size_t ordinary_run(std::string_view bytes) noexcept {
+  const auto* return_at =
+      static_cast<const char*>(std::memchr(bytes.data(), kCarriageReturn, bytes.size()));
+  const std::size_t end =
+      return_at == nullptr ? bytes.size() : static_cast<std::size_t>(return_at - bytes.data());
+  const auto* end_at = static_cast<const char*>(std::memchr(bytes.data(), kEndOfData, end));
+  return end_at == nullptr ? end : static_cast<std::size_t>(end_at - bytes.data());
+}
 inline constexpr std::size_t kBlockLength = 128;
 // While nobody can see the conversion's progress (the RIP file is written under a name no one
 // reads yet), the display file is read in blocks of this length and the RIP file written
@@ -87,6 +99,7 @@ class Channel {
   void read_in_large_blocks(char* block) noexcept;
   void write_through_buffer(char* buffer, PendingWrite* pending) noexcept;
   [[nodiscard]] char* large_block() const noexcept { return large_block_; }
+  [[nodiscard]] bool reads_large_blocks() const noexcept { return large_; }
   [[nodiscard]] char* write_buffer() const noexcept { return write_buffer_; }
   [[nodiscard]] PendingWrite* pending() const noexcept { return pending_; }
   // After a large read failed: reads in blocks of kBlockLength from `position` on.
@@ -135,6 +148,8 @@ class Channel {
   char* large_block_ = nullptr;   // given for large blocks
   bool large_ = false;            // reading in large blocks now
   bool block_ends_file_ = false;  // the last large read found the end of the file
+  // The read position at which the large block was last found to hold a whole line.
+  std::uint64_t line_held_at_ = UINT64_MAX;
   [[nodiscard]] bool holds_line_ahead() const noexcept;
   [[nodiscard]] char* block_data() noexcept { return large_ ? large_block_ : block_.data(); }
   [[nodiscard]] const char* block_data() const noexcept {

@@ -27,10 +27,7 @@ void gather_line(Channel& channel, std::string& line) {
       // The ordinary bytes left in a disk file's block are taken in one step. The next peek
       // reads the block again exactly where taking them one by one would: when it is used up.
       const std::string_view block = channel.buffered();
-      std::size_t run = 0;
-      while (run < block.size() && block[run] != kCarriageReturn && block[run] != kEndOfData) {
-        ++run;
-      }
+      const std::size_t run = ordinary_run(block);
       if (run > 0) {
         if (run > strings::kMaxStringLength - line.size()) {
           throw RunTimeError(errors::kStringTooLong);
@@ -65,6 +62,17 @@ strings::StringValue read_line(ChannelList& channels, strings::StringSpace& spac
   std::string line;
   const std::uint64_t start = channel.read_position();
   try {
+    if (channel.reads_large_blocks() && channel.peek(true)) {
+      // A line that lies whole in the block, with the byte after its carriage return, is stored
+      // straight from there.
+      const std::string_view block = channel.buffered();
+      const std::size_t run = ordinary_run(block);
+      if (run <= strings::kMaxStringLength && run + 1 < block.size() &&
+          block[run] == kCarriageReturn) {
+        channel.consume_buffered(block[run + 1] == kLineFeed ? run + 2 : run + 1);
+        return space.store(block.substr(0, run));
+      }
+    }
     gather_line(channel, line);
   } catch (const LargeBlockFailed&) {
     // The line is read again as it is without large blocks, so that the failure, if it is still
