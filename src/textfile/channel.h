@@ -23,6 +23,7 @@ inline constexpr char kLineFeed = 10;
 // How many bytes at the start of `bytes` are ordinary: before the first carriage return or
 // end-of-data byte.
 inline std::size_t ordinary_run(std::string_view bytes) noexcept {
+  if (bytes.empty()) return 0;  // memchr must not be given the null of an empty view
   const auto* return_at =
       static_cast<const char*>(std::memchr(bytes.data(), kCarriageReturn, bytes.size()));
   const std::size_t end =
@@ -34,7 +35,7 @@ inline constexpr std::size_t kBlockLength = 128;
 // While nobody can see the conversion's progress (the RIP file is written under a name no one
 // reads yet), the display file is read in blocks of this length and the RIP file written
 // through a buffer of this length.
-inline constexpr std::size_t kLargeBlockLength = 64 * 1024;
+inline constexpr std::size_t kLargeBlockLength = std::size_t{64} * 1024;
 // A buffered write: where its bytes end in the buffer and the location of the call that made it,
 // so a failed flush can name the write that would have failed had it been made on its own.
 struct PendingWrite {
