@@ -84,14 +84,13 @@ def main():
         checks.append((f"{name}: peak memory {peaks['tessarel']} KiB < 4096 KiB",
                        peaks["tessarel"] < 4096))
         if name == "SHORT64.ANS":
-            checks.append((f"{name}: Tessarel / floor {by_floor[0]:.3f} <= 1.10",
-                           by_floor[0] <= 1.10))
+            checks.append((f"{name}: Tessarel / cat {by_cat[0]:.3f} <= 1.5", by_cat[0] <= 1.5))
         elif name != "LONG.ANS":
             art_ratios["floor"].append(by_floor[0])
             art_ratios["cat"].append(by_cat[0])
             art_ratios["python"].append(python[0])
-            checks.append((f"{name}: Tessarel / cat {by_cat[0]:.3f} <= 1.5", by_cat[0] <= 1.5))
-            checks.append((f"{name}: Python / Tessarel {python[0]:.1f} >= 10", python[0] >= 10))
+            checks.append((f"{name}: Tessarel / cat {by_cat[0]:.3f} <= 1.0", by_cat[0] <= 1.0))
+            checks.append((f"{name}: Python / Tessarel {python[0]:.1f} >= 20", python[0] >= 20))
     if art_ratios["cat"]:
         def geometric(values):
             return math.exp(sum(math.log(v) for v in values) / len(values))

@@ -66,7 +66,18 @@ void Driver::run() {
   StringValue rip_name = concatenate(398, load(386, path_prefix_), load(394, base_name_));
   now(Step::creating_the_rip_file);
   at(414, [&] { channels_.open_output(kRipChannel, std::move(rip_name)); });
+  channels_.copy_unseen(kDisplayChannel, kRipChannel);
+  try {
+    copy();
+  } catch (RunTimeError& error) {
+    settle_writes(error);
+    throw;
+  }
+  at(615, [&] { process_.orderly_end(kConverted); });
+}
 
+// The header and every line of the display file, into the RIP file, which is then closed.
+void Driver::copy() {
   // The header, its third line labelling the title button with the configuration's title text.
   now(Step::writing_the_header);
   write_line(431, 435, constant(427, kHeaderLine1));
@@ -89,15 +100,32 @@ void Driver::run() {
            at(566, [&] { return read_line(channels_, space_, kDisplayChannel); }));
     now(Step::writing_a_line);
     const StringValue& line = load(587, current_line_);
-    at(591, [&] { write_text(channels_, kRipChannel, line); });
-    at(595, [&] { end_line(channels_, kRipChannel); });
+    at(591, [&] { write_text(channels_, kRipChannel, line, 591); });
+    at(595, [&] { end_line(channels_, kRipChannel, 595); });
   }
 
   now(Step::closing_the_display_file);
   at(604, [&] { channels_.close(kDisplayChannel); });
   now(Step::closing_the_rip_file);
   at(611, [&] { channels_.close(kRipChannel); });
-  at(615, [&] { process_.orderly_end(kConverted); });
+}
+
+// A failure that ends the copy while the RIP file's writes are held back in its buffer: the writes
+// are made now, as they would have been before the failure, and one that fails is the failure
+// reported. Either way the step is that of the write, when a write failed.
+void Driver::settle_writes(RunTimeError& error) {
+  try {
+    channels_.flush(kRipChannel);
+  } catch (RunTimeError& write_error) {
+    error = write_error;
+  }
+  constexpr std::array<std::uint32_t, 10> kHeaderWrites = {431, 435, 452, 456, 496,
+                                                           500, 517, 521, 538, 542};
+  if (error.location() == 591 || error.location() == 595) {
+    now(Step::writing_a_line);
+  } else if (std::ranges::find(kHeaderWrites, error.location()) != kHeaderWrites.end()) {
+    now(Step::writing_the_header);
+  }
 }
 
 namespace {
@@ -194,9 +222,9 @@ void Driver::assign(std::uint32_t /*location*/, StringValue& variable, StringVal
 }
 
 void Driver::write_line(std::uint32_t text_location, std::uint32_t end_location, StringValue text) {
-  at(text_location, [&] { write_text(channels_, kRipChannel, text); });
+  at(text_location, [&] { write_text(channels_, kRipChannel, text, text_location); });
   text = StringValue();
-  at(end_location, [&] { end_line(channels_, kRipChannel); });
+  at(end_location, [&] { end_line(channels_, kRipChannel, end_location); });
 }
 
 }  // namespace tessarel::conversion

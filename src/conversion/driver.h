@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "conversion/process_services.h"
+#include "errors/run_time_error.h"
 #include "strings/string_space.h"
 #include "strings/string_value.h"
 #include "textfile/channel_list.h"
@@ -62,6 +63,8 @@ class Driver {
   };
 
   void usage_message();
+  void copy();
+  void settle_writes(RunTimeError& error);
   void now(Step step) noexcept { step_ = step; }
 
   // The string operations, each as one numbered call.

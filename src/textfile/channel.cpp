@@ -1,18 +1,115 @@
 #include "textfile/channel.h"
 
+#include <algorithm>
 #include <span>
 
+#include "errors/run_time_error.h"
+#include "strings/string_space.h"
 #include "textfile/platform_errors.h"
 
 namespace tessarel::textfile {
 
 void Channel::reread_block() {
   const std::uint64_t read_position = block_start_ + block_position_;
-  const auto result = files_.read_at(handle_, read_position, std::span<char>(block_));
-  if (result.error != 0) raise_platform_error(result.error);
+  const std::span<char> block =
+      large_ ? std::span<char>(large_block_, kLargeBlockLength) : std::span<char>(block_);
+  const auto result = files_.read_at(handle_, read_position, block);
+  if (result.error != 0) {
+    if (large_) throw LargeBlockFailed{};
+    raise_platform_error(result.error);
+  }
   block_start_ = read_position;
   block_position_ = 0;
-  fill_ = static_cast<std::uint16_t>(result.value);
+  fill_ = static_cast<std::uint32_t>(result.value);
+  block_ends_file_ = result.value < block.size();
+}
+
+// Whether the large block holds, from the read position on, every byte that reading the line
+// there in blocks of kBlockLength would read: the blocks from the line's start up to the one
+// with the last byte looked at (the byte after its carriage return, its end-of-data byte, or the
+// byte that makes it too long). A failure on the way is then met at the line's start, where the
+// small blocks meet it too.
+bool Channel::holds_line_ahead() const noexcept {
+  const std::string_view rest = buffered();
+  const std::size_t limit = std::min(rest.size(), strings::kMaxStringLength + 1);
+  const std::size_t run = ordinary_run(rest.substr(0, limit));
+  std::size_t last = strings::kMaxStringLength;  // the index of the last byte looked at
+  if (run < limit) {
+    last = rest[run] == kCarriageReturn ? run + 1 : run;
+  } else if (limit == rest.size()) {
+    return block_ends_file_;  // the line goes on behind the block
+  }
+  return rest.size() >= (last / kBlockLength + 1) * kBlockLength || block_ends_file_;
+}
+
+void Channel::read_in_large_blocks(char* block) noexcept {
+  large_block_ = block;
+  large_ = true;
+  block_start_ = read_position();  // the next use reads a large block from here
+  block_position_ = 0;
+  fill_ = 0;
+}
+
+void Channel::fall_back_to(std::uint64_t position) noexcept {
+  large_ = false;
+  block_start_ = position;
+  block_position_ = 0;
+  fill_ = 0;
+}
+
+void Channel::write_through_buffer(char* buffer, PendingWrite* pending) noexcept {
+  write_buffer_ = buffer;
+  pending_ = pending;
+}
+
+void Channel::write_now(std::string_view bytes) {
+  const auto result = files_.write(handle_, std::span(bytes));
+  // The bytes taken before a failure are in the file: the close keeps them.
+  advance_write_position(result.value);
+  if (result.error != 0) raise_write_error(result.error, is_device());
+  if (result.value < bytes.size()) raise_short_write(is_device());
+}
+
+void Channel::write(std::string_view bytes, std::uint32_t location) {
+  if (bytes.empty()) return;
+  if (write_buffer_ != nullptr) {
+    if (bytes.size() > kLargeBlockLength - buffered_ || pending_count_ == kPendingWrites) flush();
+    if (bytes.size() <= kLargeBlockLength - buffered_) {
+      bytes.copy(write_buffer_ + buffered_, bytes.size());
+      buffered_ = static_cast<std::uint32_t>(buffered_ + bytes.size());
+      pending_[pending_count_++] = {.end = buffered_, .location = location};
+      return;
+    }
+  }
+  try {
+    write_now(bytes);
+  } catch (RunTimeError& error) {
+    error.stamp(location);
+    throw;
+  }
+}
+
+void Channel::flush() {
+  if (buffered_ == 0) return;
+  const std::string_view bytes(write_buffer_, buffered_);
+  const std::uint32_t count = pending_count_;
+  const std::uint64_t start = write_position_;
+  buffered_ = 0;
+  pending_count_ = 0;
+  try {
+    write_now(bytes);
+  } catch (RunTimeError& error) {
+    // The first byte the platform did not take: the write that holds it is the one that would
+    // have failed had every write been made on its own, each before it having gone through whole.
+    const std::uint64_t taken = write_position_ - start;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (pending_[i].end > taken) {
+        error.stamp(pending_[i].location);
+        break;
+      }
+    }
+    throw;
+  }
 }
 
 std::optional<char> Channel::peek(bool reread) {
@@ -26,11 +123,18 @@ std::optional<char> Channel::peek(bool reread) {
     }
     return device_byte_;
   }
-  if (reread || block_position_ == fill_) {
+  // In large blocks the block is read again only when it is used up, or at a line's start when
+  // it does not hold what small blocks would read for the line: no other process can tell.
+  bool refill = block_position_ == fill_ || (reread && !large_);
+  if (reread && large_ && line_held_at_ != read_position()) {
+    refill = refill || !holds_line_ahead();
+    line_held_at_ = read_position();  // a line's start is tested twice: at the end test and read
+  }
+  if (refill) {
     reread_block();
     if (fill_ == 0) return std::nullopt;
   }
-  return block_[block_position_];
+  return block_data()[block_position_];
 }
 
 void Channel::consume() noexcept {

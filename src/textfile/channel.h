@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +17,42 @@ enum class ChannelMode { input, output };
 enum class ChannelKind { disk_file, character_device };
 
 inline constexpr char kEndOfData = 26;  // Ctrl-Z: the readable data of a disk file ends here
+inline constexpr char kCarriageReturn = 13;
+inline constexpr char kLineFeed = 10;
+
+// How many bytes at the start of `bytes` are ordinary: before the first carriage return or
+// end-of-data byte.
+inline std::size_t ordinary_run(std::string_view bytes) noexcept {
+  if (bytes.empty()) return 0;  // memchr must not be given the null of an empty view
+  const auto* return_at =
+      static_cast<const char*>(std::memchr(bytes.data(), kCarriageReturn, bytes.size()));
+  const std::size_t end =
+      return_at == nullptr ? bytes.size() : static_cast<std::size_t>(return_at - bytes.data());
+  const auto* end_at = static_cast<const char*>(std::memchr(bytes.data(), kEndOfData, end));
+  return end_at == nullptr ? end : static_cast<std::size_t>(end_at - bytes.data());
+}
 inline constexpr std::size_t kBlockLength = 128;
+// While nobody can see the conversion's progress (the RIP file is written under a name no one
+// reads yet), the display file is read in blocks of this length and the RIP file written
+// through a buffer of this length.
+inline constexpr std::size_t kLargeBlockLength = std::size_t{64} * 1024;
+// A buffered write: where its bytes end in the buffer and the location of the call that made it,
+// so a failed flush can name the write that would have failed had it been made on its own.
+struct PendingWrite {
+  std::uint32_t end = 0;
+  std::uint32_t location = 0;
+};
+inline constexpr std::size_t kPendingWrites = 4096;
+
+// Thrown by a read in large blocks that fails: the line being read is read again in blocks of
+// kBlockLength from its start, so that the failure is met by the call that meets it without
+// large blocks.
+struct LargeBlockFailed {};
 
 // One open file. Other processes may change a file while it is open, so an input channel keeps
 // only a small block and re-reads it at its read position before every use; an output channel
-// keeps nothing back at all.
+// keeps nothing back at all. Only while no one can watch (see read_in_large_blocks) does a
+// channel read ahead or hold writes back.
 class Channel {
  public:
   Channel(platform::FileSystem& files, ChannelNumber number, ChannelMode mode) noexcept
@@ -50,12 +82,36 @@ class Channel {
   // those after it. Empty for a character device.
   [[nodiscard]] std::string_view buffered() const noexcept {
     if (is_device()) return {};
-    return {block_.data() + block_position_, static_cast<std::size_t>(fill_ - block_position_)};
+    return {block_data() + block_position_, static_cast<std::size_t>(fill_ - block_position_)};
   }
   // Moves a disk file's read position past the first `count` bytes of buffered().
   void consume_buffered(std::size_t count) noexcept {
-    block_position_ = static_cast<std::uint16_t>(block_position_ + count);
+    block_position_ = static_cast<std::uint32_t>(block_position_ + count);
   }
+  // A disk file's read position.
+  [[nodiscard]] std::uint64_t read_position() const noexcept {
+    return block_start_ + block_position_;
+  }
+
+  // Large blocks. An input channel given `block` (kLargeBlockLength bytes) reads the file in
+  // blocks of that length and only when one is used up; an output channel given `buffer`
+  // (kLargeBlockLength bytes) and `pending` (kPendingWrites records) keeps its writes until the
+  // buffer is full or flushed. The channel does not own the memory.
+  void read_in_large_blocks(char* block) noexcept;
+  void write_through_buffer(char* buffer, PendingWrite* pending) noexcept;
+  [[nodiscard]] char* large_block() const noexcept { return large_block_; }
+  [[nodiscard]] bool reads_large_blocks() const noexcept { return large_; }
+  [[nodiscard]] char* write_buffer() const noexcept { return write_buffer_; }
+  [[nodiscard]] PendingWrite* pending() const noexcept { return pending_; }
+  // After a large read failed: reads in blocks of kBlockLength from `position` on.
+  void fall_back_to(std::uint64_t position) noexcept;
+
+  // Output: writes the bytes, or keeps them in the buffer. `location` is the call that makes the
+  // write. Raises the write's error, stamped with the location of the write that failed.
+  void write(std::string_view bytes, std::uint32_t location);
+  // Writes what the buffer holds; on a failure, the buffer is emptied and the error raised
+  // carries the location of the buffered write that holds the first byte not taken.
+  void flush();
 
   // Output that replaces a file whole: the channel writes a temporary file, which takes the
   // target's place when the channel is closed. `temporary` is the temporary's name, empty while
@@ -77,6 +133,7 @@ class Channel {
 
  private:
   void reread_block();
+  void write_now(std::string_view bytes);
 
   platform::FileSystem& files_;
   ChannelNumber number_;
@@ -86,12 +143,26 @@ class Channel {
   platform::FileIdentity identity_;
 
   std::uint64_t block_start_ = 0;
-  std::uint16_t block_position_ = 0;
-  std::uint16_t fill_ = 0;
+  std::uint32_t block_position_ = 0;
+  std::uint32_t fill_ = 0;
   std::array<char, kBlockLength> block_{};
+  char* large_block_ = nullptr;   // given for large blocks
+  bool large_ = false;            // reading in large blocks now
+  bool block_ends_file_ = false;  // the last large read found the end of the file
+  // The read position at which the large block was last found to hold a whole line.
+  std::uint64_t line_held_at_ = UINT64_MAX;
+  [[nodiscard]] bool holds_line_ahead() const noexcept;
+  [[nodiscard]] char* block_data() noexcept { return large_ ? large_block_ : block_.data(); }
+  [[nodiscard]] const char* block_data() const noexcept {
+    return large_ ? large_block_ : block_.data();
+  }
   std::optional<char> device_byte_;  // a character device's byte taken but not consumed
 
   std::uint64_t write_position_ = 0;
+  char* write_buffer_ = nullptr;
+  PendingWrite* pending_ = nullptr;
+  std::uint32_t buffered_ = 0;       // bytes in the write buffer
+  std::uint32_t pending_count_ = 0;  // writes they came from
   bool replaces_ = false;
   std::string target_;
   std::string temporary_;

@@ -1,6 +1,7 @@
 #include "textfile/channel_list.h"
 
 #include <cerrno>
+#include <memory>
 #include <new>
 
 #include "errors/run_time_error.h"
@@ -41,6 +42,11 @@ void ChannelList::unlink(Channel& channel) noexcept {
 }
 
 void ChannelList::destroy(Channel& channel) noexcept {
+  if (channel.large_block() != nullptr) memory_.release(channel.large_block(), kLargeBlockLength);
+  if (channel.write_buffer() != nullptr) {
+    memory_.release(channel.write_buffer(), kLargeBlockLength);
+    memory_.release(channel.pending(), kPendingWrites * sizeof(PendingWrite));
+  }
   channel.~Channel();
   memory_.release(&channel, sizeof(Channel));
 }
@@ -209,6 +215,13 @@ void ChannelList::replace(Channel& channel, const std::string& path, platform::T
 // or the new one and never an empty one; then a name, if it has none; then in the old one's
 // place in one step. A failure on the way throws the temporary away.
 void ChannelList::commit(Channel& channel) {
+  try {
+    channel.flush();
+  } catch (...) {
+    discard(channel);
+    destroy(channel);
+    throw;
+  }
   int failure = files_.sync(channel.handle());
   if (failure == 0 && channel.temporary().empty()) {
     auto named = files_.link_temporary(channel.handle(), channel.target());
@@ -269,8 +282,42 @@ int ChannelList::close_all() noexcept {
 bool ChannelList::end_of_file(ChannelNumber number) {
   Channel& channel = find(number);
   if (channel.mode() == ChannelMode::output) throw RunTimeError(errors::kBadFileMode);
-  const std::optional<char> byte = channel.peek(true);
+  const std::uint64_t start = channel.read_position();
+  std::optional<char> byte;
+  try {
+    byte = channel.peek(true);
+  } catch (const LargeBlockFailed&) {
+    channel.fall_back_to(start);  // met again by the read that meets it without large blocks
+    byte = channel.peek(true);
+  }
   return !byte || (!channel.is_device() && *byte == kEndOfData);
+}
+
+void ChannelList::copy_unseen(ChannelNumber input, ChannelNumber output) noexcept {
+  Channel* from = search(input);
+  Channel* to = search(output);
+  if (from == nullptr || to == nullptr || from->mode() != ChannelMode::input || from->is_device() ||
+      !to->replaces() || from->large_block() != nullptr || to->write_buffer() != nullptr ||
+      !files_.may_copy_unseen()) {
+    return;
+  }
+  void* block = memory_.allocate(kLargeBlockLength);
+  void* buffer = block == nullptr ? nullptr : memory_.allocate(kLargeBlockLength);
+  void* pending =
+      buffer == nullptr ? nullptr : memory_.allocate(kPendingWrites * sizeof(PendingWrite));
+  if (pending == nullptr) {
+    if (buffer != nullptr) memory_.release(buffer, kLargeBlockLength);
+    if (block != nullptr) memory_.release(block, kLargeBlockLength);
+    return;
+  }
+  from->read_in_large_blocks(static_cast<char*>(block));
+  auto* records = static_cast<PendingWrite*>(pending);
+  std::uninitialized_value_construct_n(records, kPendingWrites);
+  to->write_through_buffer(static_cast<char*>(buffer), records);
+}
+
+void ChannelList::flush(ChannelNumber number) {
+  if (Channel* channel = search(number); channel != nullptr) channel->flush();
 }
 
 }  // namespace tessarel::textfile

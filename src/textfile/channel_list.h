@@ -36,6 +36,14 @@ class ChannelList {
   // True when an input channel has no readable data left at its read position.
   bool end_of_file(ChannelNumber number);
 
+  // When the output channel writes a file under a name no one reads yet and the input channel
+  // reads a regular file, no other process can see how far the copy between them has come: the
+  // input is then read in large blocks and the output written through a buffer. Otherwise, or
+  // when the memory for them is refused, nothing changes.
+  void copy_unseen(ChannelNumber input, ChannelNumber output) noexcept;
+  // Writes what an output channel holds in its buffer; nothing when the channel is not open.
+  void flush(ChannelNumber number);
+
   // The open channel with this number; raises 52 when there is none.
   Channel& find(ChannelNumber number);
   [[nodiscard]] bool any_open() const noexcept { return head_ != nullptr; }

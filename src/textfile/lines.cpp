@@ -1,10 +1,8 @@
 #include "textfile/lines.h"
 
-#include <span>
 #include <string>
 
 #include "errors/run_time_error.h"
-#include "textfile/platform_errors.h"
 
 namespace tessarel::textfile {
 namespace {
@@ -15,40 +13,21 @@ Channel& output_channel(ChannelList& channels, ChannelNumber number) {
   return channel;
 }
 
-void write_through(ChannelList& channels, Channel& channel, std::string_view bytes) {
-  if (bytes.empty()) return;
-  const auto result = channels.files().write(channel.handle(), std::span(bytes));
-  // The bytes taken before a failure are in the file: the close keeps them.
-  channel.advance_write_position(result.value);
-  if (result.error != 0) raise_write_error(result.error, channel.is_device());
-  if (result.value < bytes.size()) raise_short_write(channel.is_device());
-}
-
-}  // namespace
-
-strings::StringValue read_line(ChannelList& channels, strings::StringSpace& space,
-                               ChannelNumber number) {
-  Channel& channel = channels.find(number);
-  if (channel.mode() != ChannelMode::input) throw RunTimeError(errors::kBadFileMode);
-
-  // The line is gathered here and stored once it is complete, so a line costs one new value.
-  std::string line;
+// Gathers the bytes of one line into `line`.
+void gather_line(Channel& channel, std::string& line) {
   bool reread = true;  // a shared file is read afresh at the start of every line
   for (;;) {
     const std::optional<char> byte = channel.peek(reread);
     reread = false;
     if (!byte || *byte == kEndOfData) {
       if (line.empty()) throw RunTimeError(errors::kInputPastEnd);
-      break;
+      return;
     }
     if (*byte != kCarriageReturn) {
       // The ordinary bytes left in a disk file's block are taken in one step. The next peek
       // reads the block again exactly where taking them one by one would: when it is used up.
       const std::string_view block = channel.buffered();
-      std::size_t run = 0;
-      while (run < block.size() && block[run] != kCarriageReturn && block[run] != kEndOfData) {
-        ++run;
-      }
+      const std::size_t run = ordinary_run(block);
       if (run > 0) {
         if (run > strings::kMaxStringLength - line.size()) {
           throw RunTimeError(errors::kStringTooLong);
@@ -65,22 +44,53 @@ strings::StringValue read_line(ChannelList& channels, strings::StringSpace& spac
           channel.consume();
         }
       }
-      break;
+      return;
     }
     if (line.size() == strings::kMaxStringLength) throw RunTimeError(errors::kStringTooLong);
     line.push_back(*byte);
   }
+}
+
+}  // namespace
+
+strings::StringValue read_line(ChannelList& channels, strings::StringSpace& space,
+                               ChannelNumber number) {
+  Channel& channel = channels.find(number);
+  if (channel.mode() != ChannelMode::input) throw RunTimeError(errors::kBadFileMode);
+
+  // The line is gathered here and stored once it is complete, so a line costs one new value.
+  std::string line;
+  const std::uint64_t start = channel.read_position();
+  try {
+    if (channel.reads_large_blocks() && channel.peek(true)) {
+      // A line that lies whole in the block, with the byte after its carriage return, is stored
+      // straight from there.
+      const std::string_view block = channel.buffered();
+      const std::size_t run = ordinary_run(block);
+      if (run <= strings::kMaxStringLength && run + 1 < block.size() &&
+          block[run] == kCarriageReturn) {
+        channel.consume_buffered(block[run + 1] == kLineFeed ? run + 2 : run + 1);
+        return space.store(block.substr(0, run));
+      }
+    }
+    gather_line(channel, line);
+  } catch (const LargeBlockFailed&) {
+    // The line is read again as it is without large blocks, so that the failure, if it is still
+    // there, is met by the same call.
+    channel.fall_back_to(start);
+    line.clear();
+    gather_line(channel, line);
+  }
   return space.store(line);
 }
 
-void write_text(ChannelList& channels, ChannelNumber number, const strings::StringValue& text) {
-  Channel& channel = output_channel(channels, number);
-  write_through(channels, channel, text.view());
+void write_text(ChannelList& channels, ChannelNumber number, const strings::StringValue& text,
+                std::uint32_t location) {
+  output_channel(channels, number).write(text.view(), location);
 }
 
-void end_line(ChannelList& channels, ChannelNumber number) {
-  Channel& channel = output_channel(channels, number);
-  write_through(channels, channel, "\r\n");
+void end_line(ChannelList& channels, ChannelNumber number, std::uint32_t location) {
+  output_channel(channels, number).write("\r\n", location);
 }
 
 }  // namespace tessarel::textfile

@@ -158,13 +158,8 @@ TEST_P(LateFailures, LeaveTheOldRipFileAsItWas) {
   const std::string display = "first\r\n" + std::string(c.disk_fills ? 10 : 32751, 'x') + "\r\n";
   program.files.add_file("HELLO.BBS", display);
   if (c.old_rip != "none") program.files.add_file("HELLO.RIP", c.old_rip);
-  if (c.disk_fills) {
-    program.files.before_call = [&, writes = 0](const auto& call) mutable {
-      if (call.operation == testing::FileOperation::write && ++writes == 11) {
-        program.files.set_space(3);
-      }
-    };
-  }
+  // The disk has room for the header and three bytes more.
+  if (c.disk_fills) program.files.set_space(testing::rip_header(kTitle).size() + 3);
   EXPECT_EQ(program.run({"HELLO.BBS"}), c.status);
   std::vector<std::string> expected = {"HELLO.BBS", "TESSAREL.CFG"};
   if (c.old_rip != "none") expected.insert(expected.begin() + 1, "HELLO.RIP");

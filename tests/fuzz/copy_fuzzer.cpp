@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes as a display file, converted by the whole program on an in-memory
-// file system, must give the RIP file that the plain model of the copy rule gives, including the
-// limit on a line's length: run-time error 15, and then no RIP file at all, since a failed
-// conversion leaves the RIP name as it was (here: absent) and no temporary file beside it.
+// file system, must give the same outcome in large blocks as call for call, and the RIP file that
+// the plain model of the copy rule gives, including the limit on a line's length: run-time error
+// 15, and then no RIP file at all, since a failed conversion leaves the RIP name as it was (here:
+// absent) and no temporary file beside it.
 //
 // An input that begins with the byte 255 is stretched: the next two bytes are a 15-bit count
 // (little-endian) of copies of the fourth byte, which are inserted in the middle of the rest. Lines
@@ -45,19 +46,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("the two forms of the copy model disagree");
   }
 
-  tessarel::testing::ProgramUnderTest program;
-  program.files.add_file("TESSAREL.CFG", "\r\nFuzz\r\n");
-  program.files.add_file("IN.ANS", display);
-  const int status = program.run({"IN.ANS"});
+  // The copy in large blocks (the RIP file is new, so it is written under a temporary name) and
+  // the copy made call for call must agree with each other as well as with the model.
+  struct Run {
+    int status = 0;
+    std::size_t names = 0;  // the files and directories there after the run
+    bool rip_exists = false;
+    std::string rip;
+  };
+  const auto convert = [&](bool copy_unseen) {
+    tessarel::testing::ProgramUnderTest program;
+    program.files.set_copy_unseen(copy_unseen);
+    program.files.add_file("TESSAREL.CFG", "\r\nFuzz\r\n");
+    program.files.add_file("IN.ANS", display);
+    Run run;
+    run.status = program.run({"IN.ANS"});
+    run.names = program.files.paths().size();
+    run.rip_exists = program.files.exists("IN.RIP");
+    run.rip = program.files.content("IN.RIP");
+    if (program.files.content("IN.ANS") != display) fail("the display file changed");
+    if (program.files.open_handles() != 0) fail("a handle was left open");
+    return run;
+  };
+  const Run fast = convert(true);
+  const Run exact = convert(false);
 
-  if (status != model.error) fail("wrong exit status");
+  if (fast.status != model.error) fail("wrong exit status");
   if (model.error != 0) {
-    if (program.files.paths().size() != 2) fail("a failed conversion left a file behind");
-  } else if (program.files.content("IN.RIP") !=
-             tessarel::testing::rip_header("Fuzz") + model.bytes) {
+    if (fast.names != 2) fail("a failed conversion left a file behind");
+  } else if (fast.rip != tessarel::testing::rip_header("Fuzz") + model.bytes) {
     fail("the RIP file differs from the model");
   }
-  if (program.files.content("IN.ANS") != display) fail("the display file changed");
-  if (program.files.open_handles() != 0) fail("a handle was left open");
+  if (fast.status != exact.status || fast.names != exact.names ||
+      fast.rip_exists != exact.rip_exists || fast.rip != exact.rip) {
+    fail("the copy in large blocks differs from the copy made call for call");
+  }
   return 0;
 }

@@ -1,4 +1,5 @@
-// Fault injection over a whole conversion. A successful run is recorded call by call; then every
+// Fault injection over a whole conversion, made call for call (no large blocks, no write buffer:
+// the calls are counted here). A successful run is recorded call by call; then every
 // platform call of that run is failed in turn, once with each kind of failure that the platform can
 // report, and each of those runs must end with the error number and location prescribed for that
 // call, leave the RIP name holding exactly what it held before (the old RIP file, or nothing) and
@@ -23,6 +24,7 @@
 #include "support/fake_memory.h"
 #include "support/observed_run.h"
 #include "support/program_under_test.h"
+#include "textfile/channel.h"
 
 namespace tessarel::reliability {
 namespace {
@@ -76,8 +78,9 @@ constexpr Scenario kScenarios[] = {
     {"RIP file with two links rewritten in place", true, true, true},
 };
 
-void populate(ProgramUnderTest& program, const Scenario& scenario) {
+void populate(ProgramUnderTest& program, const Scenario& scenario, bool copy_unseen = false) {
   program.files.set_unnamed_temporaries(scenario.unnamed);
+  program.files.set_copy_unseen(copy_unseen);
   program.files.add_directory("bbs");
   program.files.add_file(std::string(kConfigPath), std::string(kConfig));
   program.files.add_file(std::string(kDisplayPath), display_file());
@@ -373,6 +376,170 @@ TEST(FaultSweep, EveryFailingCallEndsTheRunAsPrescribed) {
   }
   EXPECT_EQ(failed_runs, 0U) << "of " << runs << " runs";
   std::cout << "[ sweep    ] " << runs << " runs with a failing call\n";
+}
+
+// The same sweep, for the copy in large blocks through a write buffer, which makes other calls: a
+// fault is given by what it hits rather than by the call it fails. A bad byte of the display file
+// fails every read that holds it; a RIP file that reaches a given length fails the write that
+// would make it longer (the disk full, or a device failing part way). Every such fault must end a
+// copy in large blocks exactly as it ends the copy made call for call: the same status, report
+// and explanation, the same RIP file and files left, everything closed and given back.
+struct Outcome {
+  int status = 0;
+  std::string console;
+  RipState rip;
+  std::vector<std::string> paths;
+  bool others_unchanged = false;
+  std::size_t handles = 0;
+  std::size_t memory = 0;
+  std::size_t calls = 0;
+  bool operator==(const Outcome& other) const {
+    return status == other.status && console == other.console && rip == other.rip &&
+           paths == other.paths && others_unchanged == other.others_unchanged &&
+           handles == other.handles && memory == other.memory;
+  }
+};
+
+template <typename Fault>
+Outcome outcome_of(const Scenario& scenario, bool copy_unseen, const Fault& fault,
+                   const std::string& display = display_file()) {
+  ProgramUnderTest program;
+  populate(program, scenario, copy_unseen);
+  if (display != display_file()) program.files.mutable_content(std::string(kDisplayPath)) = display;
+  fault(program.files);
+  testing::FakeMemory memory;
+  const ObservedRun run = run_observed(program, {std::string(kDisplayName)}, memory);
+  return {.status = run.status,
+          .console = run.console,
+          .rip = rip_state(program.files),
+          .paths = program.files.paths(),
+          .others_unchanged = program.files.content(std::string(kConfigPath)) == kConfig &&
+                              program.files.content(std::string(kDisplayPath)) == display,
+          .handles = program.files.open_handles(),
+          .memory = memory.in_use,
+          .calls = program.files.calls().size()};
+}
+
+TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCall) {
+  const std::size_t display_length = display_file().size();
+  const std::size_t rip_length = testing::expected_rip("The Board", display_file()).size();
+  std::size_t faults = 0;
+  std::size_t failing = 0;
+  std::size_t differing = 0;
+  for (const Scenario& scenario : kScenarios) {
+    const auto compare = [&](const std::string& what, const auto& fault) {
+      const Outcome fast = outcome_of(scenario, true, fault);
+      const Outcome exact = outcome_of(scenario, false, fault);
+      ++faults;
+      if (exact.status != 0) ++failing;
+      if (!(fast == exact) && ++differing <= 25) {
+        ADD_FAILURE() << scenario.name << ", " << what << ": large blocks give status "
+                      << fast.status << " \"" << fast.console << "\", " << shown(fast.rip)
+                      << "; call for call " << exact.status << " \"" << exact.console << "\", "
+                      << shown(exact.rip);
+      }
+    };
+    // Without a fault the two copies agree too, and only the in-place one makes the same calls.
+    const auto no_fault = [](testing::VirtualFileSystem&) {};
+    const Outcome fast = outcome_of(scenario, true, no_fault);
+    const Outcome exact = outcome_of(scenario, false, no_fault);
+    EXPECT_EQ(fast.status, 0) << scenario.name;
+    EXPECT_TRUE(fast == exact) << scenario.name;
+    if (scenario.linked) {
+      EXPECT_EQ(fast.calls, exact.calls) << scenario.name;
+    } else {
+      EXPECT_LT(fast.calls * 3, exact.calls) << scenario.name << ": large blocks were not used";
+    }
+
+    for (const int error : {EIO, EACCES}) {
+      for (std::size_t byte = 0; byte < display_length; ++byte) {
+        compare("display byte " + std::to_string(byte) + " bad (" + std::to_string(error) + ")",
+                [&](testing::VirtualFileSystem& files) {
+                  files.fail_reads_of(std::string(kDisplayPath), byte, error);
+                });
+      }
+    }
+    for (const int error : {ENOSPC, EIO}) {
+      for (std::size_t length = 0; length < rip_length; ++length) {
+        compare("room for " + std::to_string(length) + " bytes (" + std::to_string(error) + ")",
+                [&](testing::VirtualFileSystem& files) { files.set_space(length, error); });
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0U) << "of " << faults << " faults";
+  EXPECT_GT(failing, faults / 2) << "most faults must end the run";
+  std::cout << "[ sweep    ] " << faults << " faults, each on both copies; " << failing
+            << " end the run\n";
+}
+
+// Lines of many lengths, 140 KB in all: large blocks end inside lines (one starts 50 bytes before
+// the first 64 KiB end), and the RIP file is written in more than one flush.
+std::string long_display_file() {
+  std::string bytes;
+  constexpr std::size_t kLengths[] = {40, 300, 7, 1000, 0, 5000, 129, 127, 128, 2500};
+  const auto add_lines = [&](std::size_t until) {
+    for (std::size_t i = 0; bytes.size() < until; ++i) {
+      bytes += std::string(kLengths[i % std::size(kLengths)], static_cast<char>('A' + i % 26));
+      bytes += "\r\n";
+    }
+  };
+  add_lines(textfile::kLargeBlockLength - 6000);
+  bytes += std::string(textfile::kLargeBlockLength - 50 - bytes.size() - 2, '=') + "\r\n";
+  add_lines(140'000);
+  return bytes + "end\x1a after the end";
+}
+
+// The places where the copy in large blocks reads or writes anew: around each 64 KiB of the
+// display file and of the RIP file, a bad byte or the disk filling there.
+TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCallWhereItsBlocksEnd) {
+  const std::string display = long_display_file();
+  const Scenario& scenario = kScenarios[2];  // the RIP file replaced
+  std::size_t faults = 0;
+  std::size_t failing = 0;
+  std::size_t differing = 0;
+  const auto compare = [&](const std::string& what, const auto& fault) {
+    const Outcome fast = outcome_of(scenario, true, fault, display);
+    const Outcome exact = outcome_of(scenario, false, fault, display);
+    ++faults;
+    if (exact.status != 0) ++failing;
+    if (!(fast == exact) && ++differing <= 25) {
+      ADD_FAILURE() << what << ": large blocks give status " << fast.status << " \"" << fast.console
+                    << "\"; call for call " << exact.status << " \"" << exact.console << "\"";
+    }
+  };
+  // Where the large blocks begin and end.
+  std::set<std::size_t> seams;
+  {
+    ProgramUnderTest program;
+    populate(program, scenario, true);
+    program.files.mutable_content(std::string(kDisplayPath)) = display;
+    ASSERT_EQ(run_observed(program, {std::string(kDisplayName)}).status, 0);
+    for (const Call& call : program.files.calls()) {
+      if (is(call, FileOperation::read_at, kDisplayPath) && call.offset > 0 &&
+          call.offset < display.size()) {
+        seams.insert(call.offset);
+        seams.insert(call.offset + textfile::kLargeBlockLength);
+      }
+    }
+  }
+  ASSERT_GE(seams.size(), 2U);
+  constexpr std::size_t kBlock = textfile::kLargeBlockLength;
+  for (const std::size_t seam : seams) {
+    for (std::size_t byte = seam - 400; byte < std::min(seam + 400, display.size()); ++byte) {
+      compare("display byte " + std::to_string(byte) + " bad",
+              [&](testing::VirtualFileSystem& files) {
+                files.fail_reads_of(std::string(kDisplayPath), byte, EIO);
+              });
+    }
+  }
+  for (std::size_t length = kBlock - 300; length < kBlock + 300; ++length) {
+    compare("room for " + std::to_string(length) + " bytes",
+            [&](testing::VirtualFileSystem& files) { files.set_space(length); });
+  }
+  EXPECT_EQ(differing, 0U) << "of " << faults << " faults";
+  EXPECT_GT(failing, faults / 2) << "most faults here end the run";
+  std::cout << "[ sweep    ] " << faults << " faults, each on both copies; " << failing
+            << " end the run\n";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/fake_memory.h"
 #include "support/observed_run.h"
 #include "support/program_under_test.h"
+#include "textfile/channel.h"
 
 namespace tessarel::reliability {
 namespace {
@@ -63,6 +64,17 @@ TEST(MemorySweep, EveryFailingAllocationEndsTheRunWithError7AndLeaksNothing) {
     allocations = memory.requests;
   }
   ASSERT_GT(allocations, 0U);
+  // The calls of the same run without large blocks and a write buffer.
+  std::size_t exact_calls = 0;
+  {
+    ProgramUnderTest program;
+    populate(program);
+    program.files.set_copy_unseen(false);
+    ASSERT_EQ(testing::run_observed(program, {"MEM.ANS"}).status, 0);
+    exact_calls = program.files.calls().size();
+  }
+
+  std::size_t buffers_refused = 0;
 
   unsigned previous = 0;
   for (std::size_t n = 1; n <= allocations; ++n) {
@@ -73,6 +85,19 @@ TEST(MemorySweep, EveryFailingAllocationEndsTheRunWithError7AndLeaksNothing) {
     memory.fail_request = n;
     const auto run = testing::run_observed(program, {"MEM.ANS"}, memory);
 
+    if (memory.refused_size == textfile::kLargeBlockLength ||
+        memory.refused_size == textfile::kPendingWrites * sizeof(textfile::PendingWrite)) {
+      // A copy's large block or write buffer refused: the copy is made without them, call for
+      // call as it is made where another process could watch it.
+      ++buffers_refused;
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.console, "");
+      EXPECT_EQ(program.files.content("art/MEM.RIP"), full);
+      EXPECT_EQ(program.files.calls().size(), exact_calls);
+      EXPECT_EQ(program.files.open_handles(), 0U);
+      EXPECT_EQ(memory.in_use, 0U) << "memory was not given back";
+      continue;
+    }
     EXPECT_EQ(run.status, 7);
     const unsigned location = location_in(run.report);
     EXPECT_EQ(run.report, "Error 7 at pgm-ctr: " + std::to_string(location));
@@ -94,6 +119,7 @@ TEST(MemorySweep, EveryFailingAllocationEndsTheRunWithError7AndLeaksNothing) {
     EXPECT_EQ(program.files.open_handles(), 0U);
     EXPECT_EQ(memory.in_use, 0U) << "memory was not given back";
   }
+  EXPECT_EQ(buffers_refused, 3U) << "the large block, the write buffer and its records";
   std::cout << "[ sweep    ] " << allocations << " runs with one failing allocation\n";
 }
 

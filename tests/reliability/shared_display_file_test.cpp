@@ -1,7 +1,9 @@
 // A display file that another process changes while it is being converted. The input channel reads
 // its block afresh at the read position before every use, so the conversion copies what the file
 // holds at the moment each line is read: appended lines are copied, and a file cut short ends the
-// copy where it now ends. The changes are made between two platform calls of the run.
+// copy where it now ends. The changes are made between two platform calls of the run, timed by the
+// RIP file's writes, which only a copy made without large blocks and a write buffer shows: with
+// them, no other process can know how far the copy has come (the RIP file has no name yet).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,7 +36,10 @@ std::string ten_lines() {
 
 class SharedDisplayFile : public ::testing::Test {
  protected:
-  void SetUp() override { program.files.add_file("TESSAREL.CFG", "\r\nT\r\n"); }
+  void SetUp() override {
+    program.files.add_file("TESSAREL.CFG", "\r\nT\r\n");
+    program.files.set_copy_unseen(false);
+  }
 
   // Runs `change` once, just before the n-th write of a copied line (header writes not counted).
   void before_copy_write(int n, const std::function<void()>& change) {
@@ -85,6 +90,7 @@ TEST_F(SharedDisplayFile, AFileCutShortEndsTheCopyWhereItNowEnds) {
     ProgramUnderTest fresh;
     fresh.files.add_file("TESSAREL.CFG", "\r\nT\r\n");
     fresh.files.add_file("CUT.ANS", original);
+    fresh.files.set_copy_unseen(false);
     fresh.files.before_call = [&, writes = 0](const Call& call) mutable {
       if (call.operation == FileOperation::write && ++writes == kHeaderWrites + 5) {
         fresh.files.mutable_content("CUT.ANS").resize(c.cut_to);

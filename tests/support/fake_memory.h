@@ -16,7 +16,10 @@ class FakeMemory final : public platform::Memory {
 
   void* allocate(std::size_t size) noexcept override {
     ++requests;
-    if (refuse || requests == fail_request || size > budget - in_use) return nullptr;
+    if (refuse || requests == fail_request || size > budget - in_use) {
+      refused_size = size;
+      return nullptr;
+    }
     ++allocations;
     last_size = size;
     in_use += size;
@@ -39,6 +42,7 @@ class FakeMemory final : public platform::Memory {
   int allocations = 0;
   int releases = 0;
   std::size_t last_size = 0;
+  std::size_t refused_size = 0;  // the size of the last request refused
   std::size_t released_size = 0;
   std::size_t in_use = 0;
 };

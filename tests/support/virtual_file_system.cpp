@@ -165,7 +165,14 @@ void VirtualFileSystem::fail_next(FileOperation operation, int error, std::size_
   failing_operations_[operation] = {skip, error};
 }
 
-void VirtualFileSystem::set_space(std::size_t bytes) { space_ = bytes; }
+void VirtualFileSystem::set_space(std::size_t bytes, int error) {
+  space_ = bytes;
+  space_error_ = error;
+}
+
+void VirtualFileSystem::fail_reads_of(const std::string& path, std::uint64_t offset, int error) {
+  bad_byte_ = BadByte{.path = path, .offset = offset, .error = error};
+}
 
 std::size_t VirtualFileSystem::count(FileOperation operation) const {
   return static_cast<std::size_t>(std::count_if(
@@ -251,12 +258,16 @@ Result<platform::HandleInfo> VirtualFileSystem::describe(Handle handle) {
 
 Result<std::size_t> VirtualFileSystem::read_at(Handle handle, std::uint64_t offset,
                                                std::span<char> buffer) {
-  if (const int error = enter(FileOperation::read_at, path_of(handle)); error != 0) {
-    return {.error = error};
-  }
+  const int failure = enter(FileOperation::read_at, path_of(handle));
+  calls_.back().offset = offset;
+  if (failure != 0) return {.error = failure};
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
   const std::string& bytes = found->second.node->content;
+  if (bad_byte_ && bad_byte_->offset < bytes.size() && offset <= bad_byte_->offset &&
+      bad_byte_->offset - offset < buffer.size() && node(bad_byte_->path) == found->second.node) {
+    return {.error = bad_byte_->error};
+  }
   if (offset >= bytes.size()) return {.value = 0};
   const std::size_t count = std::min(buffer.size(), bytes.size() - offset);
   std::memcpy(buffer.data(), bytes.data() + offset, count);
@@ -301,7 +312,7 @@ Result<std::size_t> VirtualFileSystem::write(Handle handle, std::span<const char
   file.position += count;
   // As the system's writes go on until the disk takes no more: the bytes that fitted, and why
   // the rest did not.
-  return {.value = count, .error = count < bytes.size() ? ENOSPC : 0};
+  return {.value = count, .error = count < bytes.size() ? space_error_ : 0};
 }
 
 int VirtualFileSystem::truncate(Handle handle, std::uint64_t length) {

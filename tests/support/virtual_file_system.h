@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -53,6 +54,7 @@ class VirtualFileSystem final : public platform::FileSystem {
     std::string target;   // the path (a rename's new one), or the path of the handle's file, which
                           // for a temporary is the file it is to replace
     std::string bytes{};  // what a write was given
+    std::uint64_t offset = 0;  // where a read_at read
   };
 
   // Files and directories.
@@ -73,6 +75,8 @@ class VirtualFileSystem final : public platform::FileSystem {
   void refuse_new_files(const std::string& directory);
   // Whether create_temporary makes files without a name (as O_TMPFILE does) or named ones.
   void set_unnamed_temporaries(bool unnamed) { unnamed_temporaries_ = unnamed; }
+  // Off: a copy makes every call it makes with no large blocks and no write buffer.
+  void set_copy_unseen(bool allowed) { copy_unseen_ = allowed; }
   // Every name that exists, in byte order.
   [[nodiscard]] std::vector<std::string> paths() const;
   // What status would tell of a path, without a call being logged.
@@ -81,7 +85,12 @@ class VirtualFileSystem final : public platform::FileSystem {
   // Faults.
   void fail_call(std::size_t call_number, int error);  // the n-th call, counting from 1
   void fail_next(FileOperation operation, int error, std::size_t skip = 0);
-  void set_space(std::size_t bytes);  // bytes that writes may still add
+  // Bytes that writes may still add; a write that would add more takes what fits and reports
+  // `error` (a full disk when it is ENOSPC, otherwise a device that fails part way).
+  void set_space(std::size_t bytes, int error = ENOSPC);
+  // A bad byte: every read_at of the file at `path` whose range holds byte `offset` fails with
+  // `error`, as often as it is tried.
+  void fail_reads_of(const std::string& path, std::uint64_t offset, int error);
   std::function<void(const Call&)> before_call;
 
   // What happened.
@@ -115,6 +124,7 @@ class VirtualFileSystem final : public platform::FileSystem {
                                                const std::string& beside) override;
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
+  [[nodiscard]] bool may_copy_unseen() const noexcept override { return copy_unseen_; }
 
   // The permissions a new file gets: 0666 less a umask of 022.
   static constexpr std::uint32_t kNewFilePermissions = 0644;
@@ -151,11 +161,19 @@ class VirtualFileSystem final : public platform::FileSystem {
   std::map<std::string, std::string> symlinks_;
   std::set<std::string> refusing_directories_;
   bool unnamed_temporaries_ = true;
+  bool copy_unseen_ = true;
   unsigned temporaries_named_ = 0;
   std::map<platform::Handle, OpenFile> handles_;
   platform::Handle next_handle_ = 3;
   std::uint64_t next_inode_ = 1;
   std::optional<std::size_t> space_;
+  int space_error_ = ENOSPC;
+  struct BadByte {
+    std::string path;
+    std::uint64_t offset = 0;
+    int error = 0;
+  };
+  std::optional<BadByte> bad_byte_;
   std::map<std::size_t, int> failing_calls_;
   std::map<FileOperation, std::pair<std::size_t, int>> failing_operations_;
   std::vector<Call> calls_;
