@@ -46,9 +46,9 @@ if ((${#packages[@]})); then
   fi
 fi
 
-# Run without a controlling terminal: the programs measured may open /dev/tty (tessarel clears
-# the screen there), which must neither disturb the terminal nor cost time that a batch run does
-# not pay. Every command's standard input is /dev/null as well.
+# Run detached from the terminal, as a batch run is: tessarel draws on standard error when that is
+# a terminal (it clears the screen there), which must neither disturb the terminal nor cost time
+# that a batch run does not pay. Every command's standard input is /dev/null as well.
 if [[ -z "${TESSAREL_BENCH_DETACHED:-}" ]]; then
   export TESSAREL_BENCH_DETACHED=1
   exec setsid -w "$0" "$@" </dev/null
