@@ -530,8 +530,7 @@ void Graphics::bezier(const std::array<Point, 4>& controls, int segments) {
   }
 }
 
-bool Graphics::text(std::string_view bytes) {
-  if (font_ != 0) return false;
+void Graphics::text(std::string_view bytes) {
   const int cell = 8 * size_;
   for (const char byte : bytes) {
     const Glyph8x8& glyph = kFont8x8[static_cast<unsigned char>(byte)];
@@ -559,7 +558,42 @@ bool Graphics::text(std::string_view bytes) {
       position_.y -= cell;
     }
   }
-  return true;
+}
+
+void Graphics::stroked_text(const StrokeFont& font, std::string_view bytes) {
+  const StrokeScale scale = stroke_scale(size_);
+  const int top = scale.apply(font.capital_top());
+  const std::uint16_t saved_pattern = line_pattern_;
+  const int saved_thickness = thickness_;
+  line_pattern_ = 0xFFFF;
+  thickness_ = 1;
+  for (const char byte : bytes) {
+    const auto character = static_cast<std::uint8_t>(byte);
+    const std::vector<Stroke>* glyph = font.glyph(character);
+    if (glyph == nullptr) continue;
+    if (std::abs(position_.x) > kFar || std::abs(position_.y) > kFar) break;
+    // The glyph's point x,y (y up from the origin) on the screen, relative to the viewport.
+    const auto place = [&](const Stroke& s) {
+      if (direction_ == 0) {
+        return Point{position_.x + scale.apply(s.x), position_.y + top - scale.apply(s.y)};
+      }
+      return Point{position_.x + top - scale.apply(s.y), position_.y - scale.apply(s.x)};
+    };
+    Point pen = position_;
+    for (const Stroke& s : *glyph) {
+      const Point to = place(s);
+      if (s.draw) line(pen, to);
+      pen = to;
+    }
+    const int advance = scale.apply(font.width(character));
+    if (direction_ == 0) {
+      position_.x += advance;
+    } else {
+      position_.y -= advance;
+    }
+  }
+  line_pattern_ = saved_pattern;
+  thickness_ = saved_thickness;
 }
 
 void Graphics::erase_viewport() {

@@ -32,10 +32,13 @@ constexpr std::string_view kHelp =
     "               with .PNG, in capitals unless such a file exists in any letter case)\n"
     "  --scale N    enlarge every pixel N times (1-8, default 1)\n"
     "  --aspect     stretch the 350 rows to 480, the 4:3 picture a monitor showed\n"
+    "  --fonts DIR  read the stroked fonts (TRIP.CHR, ...) from DIR\n"
+    "  --icons DIR  read the icons (NAME.ICN) from DIR\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
-    "Commands that are not drawn (icons, stroked fonts, ...) are listed on standard error.\n"
+    "Commands that are not drawn (icons or stroked fonts without their files, ...) are listed\n"
+    "on standard error.\n"
     "Exit status: 0 when the picture was written, 1 on an error.\n";
 
 int fail(std::string_view subject, std::string_view reason) {
@@ -51,6 +54,8 @@ int usage_error(std::string_view message) {
 struct Options {
   std::filesystem::path input;
   std::optional<std::filesystem::path> output;
+  std::filesystem::path fonts;
+  std::filesystem::path icons;
   tessarel::view::PictureOptions picture;
 };
 
@@ -72,13 +77,19 @@ std::optional<int> parse(const std::vector<std::string_view>& args, Options& opt
       options_end = true;
     } else if (!options_end && arg == "--aspect") {
       options.picture.aspect = true;
-    } else if (!options_end && (arg == "-o" || arg == "--scale")) {
+    } else if (!options_end &&
+               (arg == "-o" || arg == "--scale" || arg == "--fonts" || arg == "--icons")) {
       if (i + 1 >= args.size()) {
         return usage_error(std::string("option '") + std::string(arg) + "' needs a value");
       }
       const std::string_view value = args[++i];
       if (arg == "-o") {
         options.output = std::filesystem::path(std::string(value));
+        continue;
+      }
+      if (arg == "--fonts" || arg == "--icons") {
+        (arg == "--fonts" ? options.fonts : options.icons) =
+            std::filesystem::path(std::string(value));
         continue;
       }
       int scale = 0;
@@ -125,7 +136,8 @@ int main(int argc, char** argv) {
     return fail(output.string(), "the picture would overwrite the RIP file");
   }
 
-  tessarel::view::Terminal terminal;
+  tessarel::view::FolderResources resources(options.fonts, options.icons);
+  tessarel::view::Terminal terminal(resources);
   terminal.receive(data);
   for (const std::string& command : terminal.not_drawn()) {
     std::cerr << kProgram << ": " << input_name << ": not drawn: " << command << '\n';

@@ -99,7 +99,57 @@ int meganum(std::string_view digits) {
   return value;
 }
 
-Terminal::Terminal() : graphics_(screen_), text_(screen_) {}
+namespace {
+
+Resources& no_resources() {
+  static NoResources none;
+  return none;
+}
+
+// Said of everything that is not drawn for want of a file the scene names.
+constexpr std::string_view kMayDiffer = "the picture may differ there";
+
+}  // namespace
+
+Terminal::Terminal() : Terminal(no_resources()) {}
+
+Terminal::Terminal(Resources& resources)
+    : graphics_(screen_), text_(screen_), resources_(&resources) {}
+
+const StrokeFont* Terminal::stroke_font(int font, std::string& why) {
+  const std::string_view file = stroke_font_file(font);
+  if (file.empty()) {
+    why = "no such font";
+    return nullptr;
+  }
+  const auto index = static_cast<std::size_t>(font);
+  if (!font_looked_up_[index]) {
+    font_looked_up_[index] = true;
+    std::string where;
+    const std::optional<std::string> bytes = resources_->font_file(file, where);
+    std::string reason;
+    if (bytes) fonts_[index] = StrokeFont::parse(*bytes, reason);
+    font_missing_[index] = std::string(file) + ": " + (bytes ? reason : where);
+  }
+  why = font_missing_[index];
+  return fonts_[index] ? &*fonts_[index] : nullptr;
+}
+
+void Terminal::draw_text(std::string_view text) {
+  if (!graphics_.viewport_defined()) return;
+  const int font = graphics_.font();
+  if (font == 0) {
+    graphics_.text(text);
+    return;
+  }
+  std::string why;
+  if (const StrokeFont* stroked = stroke_font(font, why)) {
+    graphics_.stroked_text(*stroked, text);
+    return;
+  }
+  mark_not_drawn("text in stroked font " + std::to_string(font) + " (" + why + "; " +
+                 std::string(kMayDiffer) + ")");
+}
 
 void Terminal::mark_not_drawn(std::string description) {
   if (std::find(not_drawn_.begin(), not_drawn_.end(), description) == not_drawn_.end()) {
@@ -252,17 +302,13 @@ void Terminal::level0(char name, std::string_view arguments) {
       return;
     }
     case 'T':
-      if (g.viewport_defined() && !g.text(unescape(arguments))) {
-        mark_not_drawn("text in stroked font " + std::to_string(g.font()));
-      }
+      draw_text(unescape(arguments));
       return;
     case '@': {
       std::array<int, 2> at{};
       if (!p.read(at, 2)) return;
       g.move_to(Point{at[0], at[1]});
-      if (g.viewport_defined() && !g.text(unescape(p.rest()))) {
-        mark_not_drawn("text in stroked font " + std::to_string(g.font()));
-      }
+      draw_text(unescape(p.rest()));
       return;
     }
     case 'Y': {
@@ -432,7 +478,8 @@ void Terminal::level1(char name, std::string_view arguments) {
       const ButtonDrawn drawn = draw_button(graphics_, button_style_, button, bitmap_font);
       if (drawn == ButtonDrawn::kIconNotDrawn) mark_not_drawn("1U icon button");
       if (drawn == ButtonDrawn::kDrawn && !bitmap_font && has_label) {
-        mark_not_drawn("button label in stroked font " + std::to_string(graphics_.font()));
+        mark_not_drawn("button label in stroked font " + std::to_string(graphics_.font()) + " (" +
+                       std::string(kMayDiffer) + ")");
       }
       return;
     }

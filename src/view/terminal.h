@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "view/button.h"
 #include "view/graphics.h"
+#include "view/resources.h"
 #include "view/screen.h"
 #include "view/text_window.h"
 
@@ -17,7 +20,10 @@ namespace tessarel::view {
 // (Ctrl-Z) ends the data, as it ends a file for DOS.
 class Terminal {
  public:
+  // A terminal that finds the stroked fonts and icons a scene names in `resources`, which must
+  // outlive it; without, it has none and lists what needs them as not drawn.
   Terminal();
+  explicit Terminal(Resources& resources);
 
   void receive(std::string_view data);
 
@@ -33,6 +39,9 @@ class Terminal {
   void level0(char name, std::string_view arguments);
   void level1(char name, std::string_view arguments);
   void mark_not_drawn(std::string description);
+  void draw_text(std::string_view text);
+  // The stroked font of a font number 1-10, read on first use; null (and why) when there is none.
+  const StrokeFont* stroke_font(int font, std::string& why);
   void reset_windows();
 
   Screen screen_;
@@ -40,6 +49,11 @@ class Terminal {
   TextWindow text_;
   ButtonStyle button_style_;
   std::vector<std::string> not_drawn_;
+  Resources* resources_;
+  // By font number 1-10: looked up yet, the font, and why it is missing.
+  std::array<bool, 11> font_looked_up_{};
+  std::array<std::optional<StrokeFont>, 11> fonts_;
+  std::array<std::string, 11> font_missing_;
 };
 
 // Reads a MegaNum (base 36, digits 0-9 and A-Z, lower case taken as upper): the value, or -1
