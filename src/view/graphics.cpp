@@ -486,9 +486,21 @@ void Graphics::pie_slice(Point centre, int start_angle, int end_angle, int x_rad
     return Point{centre.x + static_cast<int>(std::lround(x_radius * std::cos(angle * pi / 180))),
                  centre.y - static_cast<int>(std::lround(y_radius * std::sin(angle * pi / 180)))};
   };
+  // A slice runs counterclockwise from the smaller angle to the larger, whichever is given first;
+  // one of 360 degrees or more is the whole ellipse, filled; one of no degrees is a dot at the
+  // centre.
+  if (start_angle > end_angle) std::swap(start_angle, end_angle);
+  if (start_angle == end_angle) {
+    plot(viewport_.left + centre.x, viewport_.top + centre.y, colour_, false);
+    return;
+  }
+  if (end_angle - start_angle >= 360) {
+    filled_ellipse(centre, x_radius, y_radius);
+    return;
+  }
   // The slice as a polygon of its arc, filled; then the arc and the two radii in the colour.
   std::vector<Point> outline{centre};
-  const int span = ((end_angle - start_angle) % 360 + 360) % 360;
+  const int span = end_angle - start_angle;
   const int steps = std::max(2, span / 2);
   for (int i = 0; i <= steps; ++i) {
     const double angle = start_angle + (static_cast<double>(span) * i / steps);
@@ -513,6 +525,8 @@ void Graphics::pie_slice(Point centre, int start_angle, int end_angle, int x_rad
 void Graphics::bezier(const std::array<Point, 4>& controls, int segments) {
   if (segments <= 0) return;
   segments = std::min(segments, 4096);
+  // The curve's points at t = i/segments, their fractions dropped (towards zero), joined by
+  // straight lines: a point rounded instead sits a pixel off about every other time.
   Point previous = controls[0];
   for (int i = 1; i <= segments; ++i) {
     const double t = static_cast<double>(i) / segments;
@@ -521,10 +535,12 @@ void Graphics::bezier(const std::array<Point, 4>& controls, int segments) {
     const double b1 = 3 * u * u * t;
     const double b2 = 3 * u * t * t;
     const double b3 = t * t * t;
-    const Point next{static_cast<int>(std::lround((b0 * controls[0].x) + (b1 * controls[1].x) +
-                                                  (b2 * controls[2].x) + (b3 * controls[3].x))),
-                     static_cast<int>(std::lround((b0 * controls[0].y) + (b1 * controls[1].y) +
-                                                  (b2 * controls[2].y) + (b3 * controls[3].y)))};
+    const auto along = [&](int p0, int p1, int p2, int p3) {
+      const double v = (b0 * p0) + (b1 * p1) + (b2 * p2) + (b3 * p3);
+      return static_cast<int>(std::clamp(v, -static_cast<double>(kFar), static_cast<double>(kFar)));
+    };
+    const Point next{along(controls[0].x, controls[1].x, controls[2].x, controls[3].x),
+                     along(controls[0].y, controls[1].y, controls[2].y, controls[3].y)};
     line(previous, next);
     previous = next;
   }

@@ -1,0 +1,76 @@
+// Curves and slices against their definitions: the Bezier curve's points at t = i/segments with
+// their fractions dropped, pie slices between their angles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "view_test_support.h"
+
+namespace tessarel::view {
+namespace {
+
+std::string scene(const std::string& commands) { return "!|*|" + commands + "\r\n"; }
+
+TEST(Bezier, JoinsTheCurvesPointsWithTheirFractionsDropped) {
+  // Controls (100,100) (110,70) (125,70) (140,100), 4 segments. With B(t) = (1-t)^3 P0 +
+  // 3t(1-t)^2 P1 + 3t^2(1-t) P2 + t^3 P3:
+  //   t = 1/4: (6935/64, 5320/64) = (108.36, 83.13) -> (108, 83)
+  //   t = 1/2: (945/8, 620/8)     = (118.13, 77.5)  -> (118, 77)
+  //   t = 3/4: (8245/64, 5320/64) = (128.83, 83.13) -> (128, 83)
+  const Terminal t = testing::drawn(scene("c0E|Z2S2S321Y3H1Y3W2S04"));
+  for (const auto& [x, y] : {std::pair{100, 100}, {108, 83}, {118, 77}, {128, 83}, {140, 100}}) {
+    EXPECT_EQ(t.screen().at(x, y), 14) << x << "," << y;
+  }
+  // Where the points would fall if rounded: (118,78) and (129,83) are on no segment.
+  EXPECT_EQ(t.screen().at(118, 78), 0);
+  EXPECT_EQ(t.screen().at(129, 83), 0);
+  // The chord's middle is not drawn: the curve bows away from it.
+  EXPECT_EQ(t.screen().at(120, 100), 0);
+}
+
+TEST(Bezier, NoSegmentsDrawNothing) {
+  const Terminal t = testing::drawn(scene("c0E|Z2S2S321Y3H1Y3W2S00"));
+  for (int y = 0; y < Screen::kHeight; ++y) {
+    for (int x = 0; x < Screen::kWidth; ++x) ASSERT_EQ(t.screen().at(x, y), 0) << x << "," << y;
+  }
+}
+
+int lit(const Terminal& t) {
+  int count = 0;
+  for (int y = 0; y < Screen::kHeight; ++y) {
+    for (int x = 0; x < Screen::kWidth; ++x) count += t.screen().at(x, y) != 0 ? 1 : 0;
+  }
+  return count;
+}
+
+TEST(PieSlice, RunsFromTheSmallerAngleToTheLargerWhicheverComesFirst) {
+  // Centre 100,100, radius 40, outline 14, solid fill 2, angles 108 and 72 in both orders: the
+  // 36 degrees about the upward direction, not the 324 degrees around the rest.
+  for (const char* angles : {"3020", "2030"}) {
+    const Terminal t = testing::drawn(scene(std::string("c0E|S0102|i2S2S") + angles + "1414"));
+    EXPECT_EQ(t.screen().at(100, 75), 2) << angles;   // 25 up, inside the slice
+    EXPECT_EQ(t.screen().at(100, 120), 0) << angles;  // 20 down
+    EXPECT_EQ(t.screen().at(120, 100), 0) << angles;  // 20 right
+    EXPECT_EQ(t.screen().at(100, 60), 14) << angles;  // the arc at 90 degrees
+  }
+}
+
+TEST(PieSlice, AWholeTurnIsAFilledEllipseAndNoTurnADot) {
+  // 0 to 360 degrees, radius 40 (31 high on this screen): filled like an ellipse.
+  const Terminal whole = testing::drawn(scene("c0E|S0102|I2S2S00A014"));
+  EXPECT_EQ(whole.screen().at(100, 120), 2);
+  EXPECT_EQ(whole.screen().at(80, 90), 2);
+  EXPECT_EQ(whole.screen().at(120, 110), 2);
+  EXPECT_EQ(whole.screen().at(140, 100), 14);  // the outline at 0 degrees
+  EXPECT_EQ(whole.screen().at(100, 69), 14);   // and at 90 (31 up)
+  EXPECT_EQ(whole.screen().at(100, 67), 0);
+  // 45 to 45 degrees: a dot at the centre, in the colour.
+  const Terminal none = testing::drawn(scene("c0E|S0102|i2S2S19191414"));
+  EXPECT_EQ(none.screen().at(100, 100), 14);
+  EXPECT_EQ(lit(none), 1);
+}
+
+}  // namespace
+}  // namespace tessarel::view
