@@ -291,8 +291,8 @@ void Graphics::polygon(const std::vector<Point>& points, bool closed) {
 }
 
 void Graphics::fill_spans(const std::vector<Point>& points) {
-  // Even-odd scan conversion at pixel centres: a pixel is inside when a ray from it crosses the
-  // outline an odd number of times.
+  // Even-odd scan conversion, row by row: the pixels between the first and second crossing of
+  // the outline, the third and fourth, and so on, both crossings' pixels included.
   int top = kFar;
   int bottom = -kFar;
   for (const Point& p : points) {
@@ -301,25 +301,27 @@ void Graphics::fill_spans(const std::vector<Point>& points) {
   }
   top = std::max(top, viewport_.top);
   bottom = std::min(bottom, viewport_.bottom);
-  std::vector<double> crossings;
+  std::vector<long long> crossings;
   for (int y = top; y <= bottom; ++y) {
     crossings.clear();
-    const double cy = y;
     for (std::size_t i = 0; i < points.size(); ++i) {
       const Point& p = points[i];
       const Point& q = points[(i + 1) % points.size()];
       if (p.y == q.y) continue;
-      const bool up = p.y < q.y;
-      const int y0 = up ? p.y : q.y;
-      const int y1 = up ? q.y : p.y;
-      if (y < y0 || y >= y1) continue;
-      const double x = p.x + ((cy - p.y) * (q.x - p.x) / (q.y - p.y));
-      crossings.push_back(x);
+      // Each edge is walked from its upper end, the step across cut towards zero: an edge that
+      // slants left going down keeps its fill inside it, one that slants right lets it reach a
+      // pixel past it, as the terminals fill.
+      const Point& upper = p.y < q.y ? p : q;
+      const Point& lower = p.y < q.y ? q : p;
+      if (y < upper.y || y >= lower.y) continue;
+      const long long across =
+          static_cast<long long>(lower.x - upper.x) * (y - upper.y) / (lower.y - upper.y);
+      crossings.push_back(upper.x + across);
     }
     std::sort(crossings.begin(), crossings.end());
     for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-      const int from = std::max(static_cast<int>(std::floor(crossings[i])), viewport_.left);
-      const int to = std::min(static_cast<int>(std::floor(crossings[i + 1])), viewport_.right);
+      const auto from = static_cast<int>(std::max<long long>(crossings[i], viewport_.left));
+      const auto to = static_cast<int>(std::min<long long>(crossings[i + 1], viewport_.right));
       for (int x = from; x <= to; ++x) plot_fill(x, y);
     }
   }

@@ -9,6 +9,8 @@ namespace tessarel::view {
 namespace {
 
 constexpr char kCtrlZ = 26;
+// The terminals draw no polygon of more points.
+constexpr int kMaxPolygonPoints = 512;
 
 // Fixed-width MegaNum parameters read off the front of a command's arguments.
 class Parameters {
@@ -383,7 +385,11 @@ void Terminal::level0(char name, std::string_view arguments) {
     case 'p':
     case 'l': {
       const std::optional<int> count = p.next(2);
-      if (!count || *count < 2 || *count > 512) return;
+      if (count && *count > kMaxPolygonPoints) {
+        mark_not_drawn(std::string(1, name) + " with more than 512 points");
+        return;
+      }
+      if (!count || *count < 2) return;
       std::vector<Point> points;
       for (int i = 0; i < *count; ++i) {
         const std::optional<int> x = p.next(2);
