@@ -636,17 +636,21 @@ void Graphics::copy_to_clipboard(Box box) {
 
 void Graphics::paste_clipboard(Point top_left, int mode) {
   if (clipboard_.width == 0) return;
-  if (top_left.x < 0 || top_left.y < 0 || top_left.x + clipboard_.width > Screen::kWidth ||
-      top_left.y + clipboard_.height > Screen::kHeight) {
+  put_image(clipboard_, top_left, mode);
+}
+
+void Graphics::put_image(const Image& image, Point top_left, int mode) {
+  if (top_left.x < 0 || top_left.y < 0 || top_left.x > Screen::kWidth - image.width ||
+      top_left.y > Screen::kHeight - image.height) {
     return;
   }
   std::size_t i = 0;
-  for (int y = 0; y < clipboard_.height; ++y) {
-    for (int x = 0; x < clipboard_.width; ++x, ++i) {
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x, ++i) {
       const int px = top_left.x + x;
       const int py = top_left.y + y;
       if (!in_viewport(px, py)) continue;
-      const std::uint8_t source = clipboard_.pixels[i];
+      const std::uint8_t source = image.pixels[i];
       const std::uint8_t target = screen_.at(px, py);
       std::uint8_t result = source;
       if (mode == 1) {

@@ -94,6 +94,10 @@ class Graphics {
   // out, as is a copy of a rectangle that is not on the screen.
   void copy_to_clipboard(Box box);
   void paste_clipboard(Point top_left, int mode);
+  // Puts an image (an icon, the clipboard) with its top left corner at an absolute point, with
+  // the same put modes and the same rule for the screen's edge.
+  void put_image(const Image& image, Point top_left, int mode);
+  void set_clipboard(const Image& image) { clipboard_ = image; }
   [[nodiscard]] const Image* clipboard() const {
     return clipboard_.width > 0 ? &clipboard_ : nullptr;
   }

@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "view/icon_file.h"
+
 namespace tessarel::view {
 
 namespace {
@@ -135,6 +137,42 @@ const StrokeFont* Terminal::stroke_font(int font, std::string& why) {
   }
   why = font_missing_[index];
   return fonts_[index] ? &*fonts_[index] : nullptr;
+}
+
+const Image* Terminal::icon(std::string_view name, std::string& why) {
+  std::string file = icon_file_name(name);
+  for (char& c : file) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  auto found = icons_.find(file);
+  if (found == icons_.end()) {
+    // Each file is read once; a scene names few, and a scene of junk no more than it has bytes.
+    std::string where;
+    std::string reason;
+    const std::optional<std::string> bytes = resources_->icon_file(file, where);
+    std::optional<Image> image;
+    if (bytes) image = parse_icon(*bytes, reason);
+    icon_missing_[file] = file + ": " + (bytes ? reason : where);
+    found = icons_.emplace(file, std::move(image)).first;
+  }
+  why = icon_missing_[file];
+  return found->second ? &*found->second : nullptr;
+}
+
+void Terminal::load_icon(std::string_view arguments) {
+  Parameters p(arguments);
+  std::array<int, 3> place{};
+  std::array<int, 1> to_clipboard{};
+  std::array<int, 1> reserved{};
+  if (!p.read(place, 2) || !p.read(to_clipboard, 1) || !p.read(reserved, 2)) return;
+  if (!graphics_.viewport_defined() || p.rest().empty()) return;
+  std::string why;
+  const Image* image = icon(p.rest(), why);
+  if (image == nullptr) {
+    mark_not_drawn("1I icon " + why + "; " + std::string(kMayDiffer));
+    return;
+  }
+  const Box vp = graphics_.viewport();
+  graphics_.put_image(*image, Point{vp.left + place[0], vp.top + place[1]}, place[2]);
+  if (to_clipboard[0] == 1) graphics_.set_clipboard(*image);
 }
 
 void Terminal::draw_text(std::string_view text) {
@@ -481,14 +519,23 @@ void Terminal::level1(char name, std::string_view arguments) {
       const bool bitmap_font = graphics_.font() == 0;
       const bool has_label =
           !layout_button(button_style_, button, Point{0, 0}, graphics_.clipboard()).label.empty();
-      const ButtonDrawn drawn = draw_button(graphics_, button_style_, button, bitmap_font);
-      if (drawn == ButtonDrawn::kIconNotDrawn) mark_not_drawn("1U icon button");
+      std::string why;
+      const Image* face = (button_style_.flags & button_flag::kIcon) != 0
+                              ? icon(icon_of(button.text), why)
+                              : nullptr;
+      const ButtonDrawn drawn = draw_button(graphics_, button_style_, button, bitmap_font, face);
+      if (drawn == ButtonDrawn::kIconNotDrawn) {
+        mark_not_drawn("1U icon button " + why + "; " + std::string(kMayDiffer));
+      }
       if (drawn == ButtonDrawn::kDrawn && !bitmap_font && has_label) {
         mark_not_drawn("button label in stroked font " + std::to_string(graphics_.font()) + " (" +
                        std::string(kMayDiffer) + ")");
       }
       return;
     }
+    case 'I':
+      load_icon(arguments);
+      return;
     default:
       mark_not_drawn(std::string("1") + name);
       return;

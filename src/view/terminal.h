@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ class Terminal {
   void draw_text(std::string_view text);
   // The stroked font of a font number 1-10, read on first use; null (and why) when there is none.
   const StrokeFont* stroke_font(int font, std::string& why);
+  // The picture of an icon by the name a scene gives it, read on first use; null (and why) when
+  // there is none.
+  const Image* icon(std::string_view name, std::string& why);
+  void load_icon(std::string_view arguments);
   void reset_windows();
 
   Screen screen_;
@@ -54,6 +59,9 @@ class Terminal {
   std::array<bool, 11> font_looked_up_{};
   std::array<std::optional<StrokeFont>, 11> fonts_;
   std::array<std::string, 11> font_missing_;
+  // By file name in capitals: the picture, or why there is none.
+  std::map<std::string, std::optional<Image>> icons_;
+  std::map<std::string, std::string> icon_missing_;
 };
 
 // Reads a MegaNum (base 36, digits 0-9 and A-Z, lower case taken as upper): the value, or -1

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "map_resources.h"
 #include "support/temp_dir.h"
 #include "test_font_file.h"
 #include "view/resources.h"
@@ -21,28 +22,6 @@ namespace tessarel::view {
 namespace {
 
 using testing::test_font;
-
-class MapResources : public Resources {
- public:
-  explicit MapResources(std::map<std::string, std::string> fonts) : fonts_(std::move(fonts)) {}
-  std::optional<std::string> font_file(std::string_view name, std::string& where) override {
-    asked_.emplace_back(name);
-    const auto it = fonts_.find(std::string(name));
-    if (it == fonts_.end()) {
-      where = "not here";
-      return std::nullopt;
-    }
-    return it->second;
-  }
-  std::optional<std::string> icon_file(std::string_view /*name*/, std::string& where) override {
-    where = "not here";
-    return std::nullopt;
-  }
-  std::vector<std::string> asked_;
-
- private:
-  std::map<std::string, std::string> fonts_;
-};
 
 using Pixels = std::vector<std::pair<int, int>>;
 
@@ -157,7 +136,7 @@ TEST(StrokedText, DrawnBySizeAndDirectionHangingFromThePosition) {
        "vertical size 4"},
   };
   for (const TextCase& c : cases) {
-    MapResources resources(std::map<std::string, std::string>{{"TRIP.CHR", test_font()}});
+    testing::MapResources resources({{"TRIP.CHR", test_font()}}, {});
     Terminal t(resources);
     t.receive(std::string("!|*|c0E|") + c.commands + "\r\n");
     EXPECT_EQ(lit(t.screen()), c.expected) << c.what;
@@ -167,18 +146,18 @@ TEST(StrokedText, DrawnBySizeAndDirectionHangingFromThePosition) {
 }
 
 TEST(StrokedText, MovesThePositionPastTheTextAndSkipsCharactersItHasNot) {
-  MapResources resources(std::map<std::string, std::string>{{"TRIP.CHR", test_font()}});
+  testing::MapResources resources({{"TRIP.CHR", test_font()}}, {});
   Terminal t(resources);
   // "A?A" at 0,0 then "B" where the text ended: '?' has no glyph and takes no room.
   t.receive("!|*|Y01000400|@0000A?A|TB\r\n");
   const Pixels expected = joined(
       {run(0, 0, 0, 10), run(0, 0, 6, 0), run(8, 0, 8, 10), run(8, 0, 14, 0), run(16, 13, 20, 13)});
   EXPECT_EQ(lit(t.screen()), expected);
-  EXPECT_EQ(resources.asked_, std::vector<std::string>{"TRIP.CHR"});  // read once
+  EXPECT_EQ(resources.asked, std::vector<std::string>{"TRIP.CHR"});  // read once
 }
 
 TEST(StrokedText, WithoutTheFontFileTheTextIsListedAsNotDrawn) {
-  MapResources resources(std::map<std::string, std::string>{{"TRIP.CHR", "PK but no font"}});
+  testing::MapResources resources({{"TRIP.CHR", "PK but no font"}}, {});
   Terminal t(resources);
   t.receive("!|*|Y02000400|@0000AB|Y01000400|@0000AB|Y0B000400|@0000AB\r\n");
   EXPECT_EQ(lit(t.screen()), Pixels{});
