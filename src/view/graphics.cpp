@@ -563,8 +563,10 @@ void Graphics::text(std::string_view bytes) {
             if (direction_ == 0) {
               plot(px + (column * size_) + j, py + (row * size_) + i, colour_, true);
             } else {
-              // Vertical text runs upwards, each glyph turned a quarter left.
-              plot(px + (row * size_) + i, py - ((column + 1) * size_) + j, colour_, true);
+              // Vertical text runs upwards, each glyph turned a quarter left; the first one's
+              // cell lies below the position and to the left of it.
+              plot(px - cell + (row * size_) + i, py + cell - ((column + 1) * size_) + j, colour_,
+                   true);
             }
           }
         }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "view/font_8x8.h"
 #include "view_test_support.h"
 
 namespace tessarel::view {
@@ -163,6 +164,25 @@ TEST(Text, DrawsTheFontsGlyphsInTheColourAtThePosition) {
   EXPECT_EQ(at(t, 10, 10), 13);
   EXPECT_EQ(at(t, 10, 16), 13);
   EXPECT_EQ(at(t, 10, 17), 0);
+}
+
+TEST(Text, VerticalTextRunsUpFromBelowThePositionAndLeftOfIt) {
+  // Direction 1, size 1, at (40,100): each glyph turned a quarter left, so its row r is the
+  // column 32 + r and its column c the row 107 - c; the next glyph is the cell above (99 - c).
+  const Terminal t = testing::drawn(scene("c0D|Y00010100|@142SHI"));
+  const auto glyph_on = [](unsigned char ch, int c, int r) {
+    return ((kFont8x8[ch][static_cast<std::size_t>(r)] >> (7 - c)) & 1) != 0;
+  };
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      EXPECT_EQ(at(t, 32 + r, 107 - c), glyph_on('H', c, r) ? 13 : 0) << c << "," << r;
+      EXPECT_EQ(at(t, 32 + r, 99 - c), glyph_on('I', c, r) ? 13 : 0) << c << "," << r;
+    }
+  }
+  for (int y = 80; y < 120; ++y) {
+    EXPECT_EQ(at(t, 40, y), 0) << y;  // nothing right of the position
+    EXPECT_EQ(at(t, 31, y), 0) << y;
+  }
 }
 
 }  // namespace
