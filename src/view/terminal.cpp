@@ -110,6 +110,11 @@ Resources& no_resources() {
   return none;
 }
 
+// What is kept of the icons read: more than a screen's worth of pixels many times over, and
+// more names than any scene uses.
+constexpr std::size_t kMaxKeptIconPixels = std::size_t{16} << 20;
+constexpr std::size_t kMaxKeptIcons = 1024;
+
 // Said of everything that is not drawn for want of a file the scene names.
 constexpr std::string_view kMayDiffer = "the picture may differ there";
 
@@ -142,19 +147,27 @@ const StrokeFont* Terminal::stroke_font(int font, std::string& why) {
 const Image* Terminal::icon(std::string_view name, std::string& why) {
   std::string file = icon_file_name(name);
   for (char& c : file) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-  auto found = icons_.find(file);
-  if (found == icons_.end()) {
-    // Each file is read once; a scene names few, and a scene of junk no more than it has bytes.
-    std::string where;
-    std::string reason;
-    const std::optional<std::string> bytes = resources_->icon_file(file, where);
-    std::optional<Image> image;
-    if (bytes) image = parse_icon(*bytes, reason);
-    icon_missing_[file] = file + ": " + (bytes ? reason : where);
-    found = icons_.emplace(file, std::move(image)).first;
+  if (const auto found = icons_.find(file); found != icons_.end()) {
+    why = icon_missing_[file];
+    return found->second ? &*found->second : nullptr;
   }
-  why = icon_missing_[file];
-  return found->second ? &*found->second : nullptr;
+  std::string where;
+  std::string reason;
+  const std::optional<std::string> bytes = resources_->icon_file(file, where);
+  std::optional<Image> image;
+  if (bytes) image = parse_icon(*bytes, reason);
+  why = file + ": " + (bytes ? reason : where);
+  // Each icon is read once and kept, up to a bound on what is kept: a scene names a few icons,
+  // and one of junk naming thousands is read again each time rather than kept whole.
+  const std::size_t size = image ? image->pixels.size() : 0;
+  if (kept_icon_pixels_ + size > kMaxKeptIconPixels || icons_.size() >= kMaxKeptIcons) {
+    scratch_icon_ = std::move(image);
+    return scratch_icon_ ? &*scratch_icon_ : nullptr;
+  }
+  kept_icon_pixels_ += size;
+  icon_missing_[file] = why;
+  const auto kept = icons_.emplace(file, std::move(image)).first;
+  return kept->second ? &*kept->second : nullptr;
 }
 
 void Terminal::load_icon(std::string_view arguments) {

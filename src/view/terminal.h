@@ -62,6 +62,8 @@ class Terminal {
   // By file name in capitals: the picture, or why there is none.
   std::map<std::string, std::optional<Image>> icons_;
   std::map<std::string, std::string> icon_missing_;
+  std::size_t kept_icon_pixels_ = 0;
+  std::optional<Image> scratch_icon_;  // the last icon read and not kept
 };
 
 // Reads a MegaNum (base 36, digits 0-9 and A-Z, lower case taken as upper): the value, or -1
