@@ -1,4 +1,4 @@
-#include "platform/posix_machine.h"
+#include "platform/posix/posix_machine.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -11,7 +11,7 @@
 #include <limits>
 #include <string_view>
 
-#include "platform/posix_calls.h"
+#include "platform/posix/posix_calls.h"
 
 namespace tessarel::platform {
 namespace {
