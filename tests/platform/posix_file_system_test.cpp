@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/posix_signals.h"
+#include "platform/posix/posix_signals.h"
 #include "support/temp_dir.h"
 
 namespace tessarel::platform {

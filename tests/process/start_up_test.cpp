@@ -12,7 +12,7 @@
 
 #include "errors/exit_status.h"
 #ifndef _WIN32
-#include "platform/posix_machine.h"
+#include "platform/posix/posix_machine.h"
 #endif
 #include "support/program_under_test.h"
 

@@ -1,4 +1,4 @@
-#include "platform/posix_terminal.h"
+#include "platform/posix/posix_terminal.h"
 
 #include <langinfo.h>
 #include <sys/ioctl.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/posix_calls.h"
+#include "platform/posix/posix_calls.h"
 
 namespace tessarel::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/posix_speaker.h"
+#include "platform/posix/posix_speaker.h"
 
 #include <linux/kd.h>
 #include <sys/ioctl.h>

@@ -1,4 +1,4 @@
-#include "platform/posix_machine.h"
+#include "platform/posix/posix_machine.h"
 
 #include <elf.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/posix_calls.h"
+#include "platform/posix/posix_calls.h"
 
 namespace tessarel::platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/posix_terminal_ending.h"
+#include "platform/posix/posix_terminal_ending.h"
 #include "platform/terminal.h"
 
 namespace tessarel::platform {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/file_system.h"
-#include "platform/posix_raw_terminals.h"
-#include "platform/posix_system_calls.h"
-#include "platform/posix_temporary_name.h"
+#include "platform/posix/posix_raw_terminals.h"
+#include "platform/posix/posix_system_calls.h"
+#include "platform/posix/posix_temporary_name.h"
 
 namespace tessarel::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/posix_calls.h"
+#include "platform/posix/posix_calls.h"
 
 namespace tessarel::platform {
 namespace {

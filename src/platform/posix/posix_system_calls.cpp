@@ -1,4 +1,4 @@
-#include "platform/posix_system_calls.h"
+#include "platform/posix/posix_system_calls.h"
 
 #include <fcntl.h>
 #include <unistd.h>
