@@ -72,6 +72,14 @@ class FileSystem {
 
   // Whether a path names something, following links; ENOENT when it names nothing.
   virtual int probe(const std::string& path) = 0;
+  // Whether an existing file may be opened for writing: 0, or the errno that opening it would
+  // give. Asked without opening it where the system can tell, by opening and closing it where not.
+  virtual int may_write(const std::string& path) {
+    const auto opened = open(path, Access::write);
+    if (opened.error != 0) return opened.error;
+    static_cast<void>(close(opened.value));
+    return 0;
+  }
   // The names in a directory, "." and ".." left out.
   virtual Result<std::vector<std::string>> list_directory(const std::string& path) = 0;
 

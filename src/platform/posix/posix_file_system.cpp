@@ -160,6 +160,11 @@ int PosixFileSystem::probe(const std::string& path) {
   return retry_on_interrupt([&] { return calls_.stat(path.c_str(), &status); }) == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::may_write(const std::string& path) {
+  return retry_on_interrupt([&] { return calls_.access_for_writing(path.c_str()); }) == 0 ? 0
+                                                                                          : errno;
+}
+
 Result<std::vector<std::string>> PosixFileSystem::list_directory(const std::string& path) {
   DIR* opened = nullptr;
   do {

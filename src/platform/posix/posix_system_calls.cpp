@@ -35,6 +35,10 @@ int SystemCalls::ftruncate(int fd, off_t length) noexcept { return ::ftruncate(f
 
 DIR* SystemCalls::opendir(const char* path) noexcept { return ::opendir(path); }
 
+int SystemCalls::access_for_writing(const char* path) noexcept {
+  return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
+}
+
 ssize_t SystemCalls::readlink(const char* path, char* buffer, std::size_t size) noexcept {
   return ::readlink(path, buffer, size);
 }
