@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,14 +36,18 @@ class LinesTest : public ::testing::Test {
     return lines;
   }
 
-  // The bytes written by copying the lines to a new file.
-  std::string copy(const std::string& content) {
-    const std::vector<std::string> lines = read_all(content);
+  // The bytes written by copying the lines to a new file, as the conversion copies them: call
+  // for call, or in large blocks through the write buffer.
+  std::string copy(const std::string& content, bool unseen) {
+    files.add_file("IN", content);
+    channels.open_input(2, text("IN"));
     channels.open_output(3, text("OUT"));
-    for (const std::string& line : lines) {
-      write_text(channels, 3, text(line));
+    if (unseen) channels.copy_unseen(2, 3);
+    while (!channels.end_of_file(2)) {
+      write_text(channels, 3, read_line(channels, space, 2));
       end_line(channels, 3);
     }
+    channels.close(2);
     channels.close(3);
     return files.content("OUT");
   }
@@ -50,6 +56,15 @@ class LinesTest : public ::testing::Test {
   StringSpace space;
   ChannelList channels{files, platform::free_store()};
 };
+
+// Where the bytes differ from those expected, or nothing: a message that stays short however
+// long the file.
+std::string first_difference(const std::string& bytes, const std::string& expected) {
+  const auto [at, _] = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());
+  if (at == bytes.end() && bytes.size() == expected.size()) return "";
+  return std::to_string(bytes.size()) + " bytes, " + std::to_string(expected.size()) +
+         " expected, the first difference at byte " + std::to_string(at - bytes.begin());
+}
 
 struct LineCase {
   std::string name;
@@ -66,12 +81,32 @@ TEST_P(LineRules, ReadAndCopy) {
   const LineCase& c = GetParam();
   EXPECT_THAT(read_all(c.bytes), ElementsAreArray(c.lines));
   channels.close(2);
-  files = testing::VirtualFileSystem();
-  EXPECT_EQ(copy(c.bytes), c.copy);
+  std::size_t writes[2] = {};
+  for (const bool unseen : {false, true}) {
+    files = testing::VirtualFileSystem();
+    EXPECT_EQ(first_difference(copy(c.bytes, unseen), c.copy), "")
+        << (unseen ? "in large blocks" : "call for call");
+    writes[unseen ? 1 : 0] = files.count(FileOperation::write);
+  }
+  if (c.lines.size() > 1) {
+    EXPECT_LT(writes[1], writes[0]) << "large blocks were not used";
+  }
   EXPECT_EQ(c.copy, testing::expected_copy(c.bytes)) << "the plain model agrees";
 }
 
 const std::string kBlockEdge = std::string(127, 'x') + "\r\n" + "y\r\n";
+
+// Lines that end in CR LF, the copy of which is the same bytes: the lines of length
+// lengths[i % size] made of one letter each, the count given.
+LineCase cr_lf_lines(std::string name, std::size_t count, const std::vector<std::size_t>& lengths) {
+  LineCase c{.name = std::move(name), .bytes = {}, .lines = {}, .copy = {}};
+  for (std::size_t i = 0; i < count; ++i) {
+    c.lines.emplace_back(lengths[i % lengths.size()], static_cast<char>('a' + i % 26));
+    c.bytes += c.lines.back() + "\r\n";
+  }
+  c.copy = c.bytes;
+  return c;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, LineRules,
@@ -94,17 +129,61 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OpaqueBytes",
                  std::string("\0\t\f\x1b\xff\r\n", 7),
                  {std::string("\0\t\f\x1b\xff", 5)},
-                 std::string("\0\t\f\x1b\xff\r\n", 7)}),
+                 std::string("\0\t\f\x1b\xff\r\n", 7)},
+        // Short lines: two writes each, so that the writes fill the buffer's table of pending
+        // writes several times over before its bytes fill it.
+        cr_lf_lines("MoreWritesThanTheWriteBufferRecords", 3 * kPendingWrites,
+                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+        // Long lines: the buffer fills with bytes several times, a line at a time.
+        cr_lf_lines("MoreBytesThanTheWriteBufferHolds", 40, {32750, 1, 20000, 0, 9000, 30001})),
     [](const auto& test) { return test.param.name; });
 
-TEST_F(LinesTest, LinesAreLimitedTo32750Bytes) {
-  EXPECT_THAT(read_all(std::string(32750, 'a') + "\r\n"),
-              ElementsAreArray({std::string(32750, 'a')}));
+// Each way a line is read has its own test of the length: a disk file's block taken a run of
+// ordinary bytes at a time, a large block whose line is stored straight from it, and a device
+// taken a byte at a time.
+enum class InputKind { disk_file, disk_file_in_large_blocks, device, terminal };
 
-  files.add_file("LONG", std::string(32751, 'a') + "\r\n");
-  channels.open_input(4, text("LONG"));
+std::string name_of(InputKind kind) {
+  constexpr std::array<const char*, 4> kNames = {"DiskFile", "DiskFileInLargeBlocks", "Device",
+                                                 "Terminal"};
+  return kNames.at(static_cast<std::size_t>(kind));
+}
+
+void PrintTo(InputKind kind, std::ostream* out) { *out << name_of(kind); }
+
+class LineLimit : public LinesTest, public ::testing::WithParamInterface<InputKind> {
+ protected:
+  // Opens these bytes for input on the channel, read as this kind of input is read.
+  void open_as(ChannelNumber number, const std::string& name, std::string bytes) {
+    if (GetParam() == InputKind::device || GetParam() == InputKind::terminal) {
+      files.add_device(name, std::move(bytes), GetParam() == InputKind::terminal);
+    } else {
+      files.add_file(name, std::move(bytes));
+    }
+    channels.open_input(number, text(name));
+    if (GetParam() == InputKind::disk_file_in_large_blocks) {
+      // Large blocks come with a new file written under a name no one reads yet.
+      const auto output = static_cast<ChannelNumber>(number + 1);
+      channels.open_output(output, text(name + ".RIP"));
+      channels.copy_unseen(number, output);
+    }
+  }
+};
+
+TEST_P(LineLimit, Is32750BytesOnEveryKindOfInput) {
+  open_as(2, "LONGEST", std::string(32750, 'a') + "\r" + "z");
+  EXPECT_EQ(read_line(channels, space, 2).view(), std::string(32750, 'a'));
+  EXPECT_EQ(read_line(channels, space, 2).view(), "z");
+
+  open_as(4, "LONGER", std::string(32751, 'a') + "\r" + "z");
   EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 4)); }), 15);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LineLimit,
+                         ::testing::Values(InputKind::disk_file,
+                                           InputKind::disk_file_in_large_blocks, InputKind::device,
+                                           InputKind::terminal),
+                         [](const auto& test) { return name_of(test.param); });
 
 TEST_F(LinesTest, ReadingPastTheDataRaises62AndConsumesNothing) {
   files.add_file("CFG", std::string("PREFIX\r\n\x1a"
