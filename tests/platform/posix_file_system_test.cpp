@@ -21,8 +21,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_conventions.h"
 #include "platform/posix/posix_signals.h"
+#include "support/error_of.h"
 #include "support/temp_dir.h"
+#include "textfile/platform_errors.h"
 
 namespace tessarel::platform {
 namespace {
@@ -333,6 +336,17 @@ TEST(PosixFileSystem, ATerminationSignalRemovesANamedTemporary) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_TRUE(fs::is_empty(dir.path())) << "the temporary was left";
+}
+
+// A write refused for a spent quota fails as one refused for want of space: the user's share of
+// the disk is full.
+TEST(PosixFileSystem, ASpentQuotaIsAFullDisk) {
+  for (const int error : {ENOSPC, EFBIG, EDQUOT}) {
+    EXPECT_EQ(testing::error_of([&] { textfile::raise_write_error(error, false); }), 61) << error;
+    EXPECT_EQ(testing::error_of([&] { textfile::raise_write_error(error, true); }), 57) << error;
+  }
+  EXPECT_EQ(testing::error_of([] { textfile::raise_write_error(EIO, false); }), 72);
+  EXPECT_EQ(path_separators(), "/");
 }
 
 }  // namespace

@@ -129,14 +129,14 @@ TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
     // The table names the calls as they are made one by one, without large blocks.
     ProgramUnderTest rehearsal;
     set_up_conversion(rehearsal);
-    rehearsal.files.set_copy_unseen(false);
+    rehearsal.copy_unseen = false;
     ASSERT_EQ(rehearsal.run({"HELLO1.BBS"}), kConverted);
     calls = rehearsal.files.calls();
   }
   ProgramUnderTest program;
   set_up_conversion(program);
   program.files.fail_call(call_number(calls, c.operation, c.target, c.occurrence), EIO);
-  program.files.set_copy_unseen(false);
+  program.copy_unseen = false;
   std::size_t open_at_give_back = 99;
   program.signals.on_give_back = [&] { open_at_give_back = program.files.open_handles(); };
 
