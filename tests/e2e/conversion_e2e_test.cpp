@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "program/options.h"
-#include "support/run_binary.h"
+#include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace tessarel {

@@ -1,5 +1,3 @@
-#include "conversion/driver.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/driver.h"
 #include "conversion/rip_header.h"
 #include "support/copy_model.h"
 #include "support/expected_rip.h"
