@@ -113,7 +113,6 @@ struct InjectedFailure {
   int occurrence;
   std::string report;
   std::string explanation;
-  std::string rip_tail;  // what the RIP file ends with; "none" when it is never made
 };
 
 void PrintTo(const InjectedFailure& c, std::ostream* out) { *out << c.name; }
@@ -144,13 +143,8 @@ TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
 
   EXPECT_EQ(shown.console, c.report + "\n" + c.explanation + "\n");
   EXPECT_EQ(shown.status, 72);
-  if (c.rip_tail == "none") {
-    EXPECT_FALSE(program.files.exists("HELLO1.RIP"));
-  } else {
-    EXPECT_TRUE(program.files.content("HELLO1.RIP").ends_with(c.rip_tail));
-  }
   EXPECT_EQ(program.files.paths(), (std::vector<std::string>{"HELLO1.BBS", "TESSAREL.CFG"}))
-      << "a temporary file is left";
+      << "a RIP file or a temporary is left";
   EXPECT_EQ(open_at_give_back, 0U) << "the orderly end closes what the driver left open";
 }
 
@@ -159,20 +153,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InjectedFailure{"CloseConfiguration", FileOperation::close, "TESSAREL.CFG", 1,
                         "Error 72 at pgm-ctr: 298",
-                        "tessarel: TESSAREL.CFG: input/output error (closing the configuration)",
-                        "none"},
-        InjectedFailure{
-            "FirstEndOfFile", FileOperation::read_at, "HELLO1.BBS", 2, "Error 72 at pgm-ctr: 549",
-            "tessarel: HELLO1.BBS: input/output error (reading the display file)", "none"},
-        InjectedFailure{
-            "CloseDisplayFile", FileOperation::close, "HELLO1.BBS", 1, "Error 72 at pgm-ctr: 604",
-            "tessarel: HELLO1.BBS: input/output error (closing the display file)", "none"},
+                        "tessarel: TESSAREL.CFG: input/output error (closing the configuration)"},
+        InjectedFailure{"FirstEndOfFile", FileOperation::read_at, "HELLO1.BBS", 2,
+                        "Error 72 at pgm-ctr: 549",
+                        "tessarel: HELLO1.BBS: input/output error (reading the display file)"},
+        InjectedFailure{"CloseDisplayFile", FileOperation::close, "HELLO1.BBS", 1,
+                        "Error 72 at pgm-ctr: 604",
+                        "tessarel: HELLO1.BBS: input/output error (closing the display file)"},
         InjectedFailure{"CloseRipFile", FileOperation::close, "HELLO1.RIP", 1,
                         "Error 72 at pgm-ctr: 611",
-                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)", "none"},
+                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)"},
         InjectedFailure{"ReplaceByTheRipFile", FileOperation::rename, "HELLO1.RIP", 1,
                         "Error 72 at pgm-ctr: 611",
-                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)", "none"}),
+                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)"}),
     [](const auto& test) { return test.param.name; });
 
 TEST(Report, AFailingCloseAtTheOrderlyEndIsNotReported) {

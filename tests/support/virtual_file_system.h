@@ -154,6 +154,11 @@ class VirtualFileSystem final : public platform::FileSystem {
   std::string temporary_name(const std::string& beside);
   platform::HandleInfo info_of(const std::shared_ptr<Node>& node) const;
 
+  std::shared_ptr<Node> working_directory_ = [] {
+    auto directory = std::make_shared<Node>();
+    directory->kind = platform::FileKind::directory;
+    return directory;
+  }();
   std::map<std::string, std::shared_ptr<Node>> nodes_;
   std::map<std::string, std::string> symlinks_;
   std::set<std::string> refusing_directories_;
