@@ -35,6 +35,10 @@ class Platform {
   // The process's environment as "NAME=value" entries, in the order the system keeps them. The
   // entries stay the platform's; reading them takes no memory.
   [[nodiscard]] virtual std::span<const char* const> environment() = 0;
+  // Whether a copy that no other process can watch may read ahead in large blocks and hold its
+  // writes back. Every system's platform lets it; the tests' platform can be built to refuse it,
+  // to see every call a copy makes without them.
+  [[nodiscard]] virtual bool may_copy_unseen() const noexcept { return true; }
 };
 
 // The platform this build runs on, made on the first call and kept for the whole process. It takes

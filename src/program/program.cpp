@@ -41,7 +41,7 @@ struct RunParts {
   RunParts(platform::Platform& platform, std::span<const char* const> arguments)
       : command_line(conversion::join_arguments(arguments)),
         space(platform.memory()),
-        channels(platform.files(), platform.memory()),
+        channels(platform.files(), platform.memory(), platform.may_copy_unseen()),
         console(platform.console_terminal(), platform.clock(), platform.speaker(),
                 platform.memory()),
         process(channels, console, platform.signals(), platform.user_terminal()),

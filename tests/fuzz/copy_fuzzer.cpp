@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   const auto convert = [&](bool copy_unseen) {
     tessarel::testing::ProgramUnderTest program;
-    program.files.set_copy_unseen(copy_unseen);
+    program.copy_unseen = copy_unseen;
     program.files.add_file("TESSAREL.CFG", "\r\nFuzz\r\n");
     program.files.add_file("IN.ANS", display);
     Run run;

@@ -23,6 +23,7 @@ struct ProgramUnderTest {
   FakeSpeaker& speaker = platform.fake_speaker;
   std::vector<std::string>& environment = platform.environment_entries;
   const bool& console_made = platform.console_made;
+  bool& copy_unseen = platform.copy_unseen;
 
   int run(const std::vector<std::string>& arguments,
           platform::Memory& memory = platform::free_store()) {

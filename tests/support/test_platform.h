@@ -39,6 +39,7 @@ class TestPlatform final : public platform::Platform {
     }
     return environment_pointers_;
   }
+  [[nodiscard]] bool may_copy_unseen() const noexcept override { return copy_unseen; }
 
   VirtualFileSystem virtual_files;
   platform::Memory* run_memory = &platform::free_store();
@@ -51,6 +52,8 @@ class TestPlatform final : public platform::Platform {
   CapturedStandardOutput captured_standard_output;
   std::vector<std::string> environment_entries;
   bool console_made = false;  // set when a run made its console
+  // Off: a copy makes every call it makes with no large blocks and no write buffer.
+  bool copy_unseen = true;
 
  private:
   std::vector<const char*> environment_pointers_;

@@ -83,7 +83,7 @@ constexpr Scenario kScenarios[] = {
 
 void populate(ProgramUnderTest& program, const Scenario& scenario, bool copy_unseen = false) {
   program.files.set_unnamed_temporaries(scenario.unnamed);
-  program.files.set_copy_unseen(copy_unseen);
+  program.copy_unseen = copy_unseen;
   program.files.add_directory("bbs");
   program.files.add_file(std::string(kConfigPath), std::string(kConfig));
   program.files.add_file(std::string(kDisplayPath), display_file());
