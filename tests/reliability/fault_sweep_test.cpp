@@ -68,6 +68,7 @@ struct Scenario {
   bool rip_exists;  // an older RIP file is there to be replaced, rather than created
   bool unnamed;     // temporaries have no name until they are linked
   bool linked;      // the older RIP file has a second hard link, so it is rewritten in place
+  int columns = 0;  // TESSAREL_COLUMNS: the lines fitted to a terminal this wide, 0 not fitted
 };
 
 constexpr Scenario kScenarios[] = {
@@ -76,16 +77,27 @@ constexpr Scenario kScenarios[] = {
     {"RIP file replaced", true, true, false},
     {"RIP file replaced, named temporary", true, false, false},
     {"RIP file with two links rewritten in place", true, true, true},
+    {"RIP file created, lines fitted to 40 columns", false, true, false, 40},
 };
 
 void populate(ProgramUnderTest& program, const Scenario& scenario, bool copy_unseen = false) {
   program.files.set_unnamed_temporaries(scenario.unnamed);
   program.files.set_copy_unseen(copy_unseen);
+  if (scenario.columns > 0) {
+    program.environment.push_back("TESSAREL_COLUMNS=" + std::to_string(scenario.columns));
+  }
   program.files.add_directory("bbs");
   program.files.add_file(std::string(kConfigPath), std::string(kConfig));
   program.files.add_file(std::string(kDisplayPath), display_file());
   if (scenario.rip_exists) program.files.add_file(std::string(kRipPath), std::string(kStaleRip));
   if (scenario.linked) program.files.link(std::string(kRipPath), std::string(kAliasPath));
+}
+
+// The RIP file that the scenario's conversion of the display file gives.
+std::string expected_rip(const Scenario& scenario, const std::string& display = display_file()) {
+  const std::string copy = testing::expected_copy(display);
+  return testing::rip_header("The Board") +
+         (scenario.columns > 0 ? testing::fitted_copy(copy, scenario.columns) : copy);
 }
 
 RipState rip_state(const testing::VirtualFileSystem& files) {
@@ -114,7 +126,7 @@ Recording record(const Scenario& scenario) {
   recording.calls = program.files.calls();
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.console, "");
-  EXPECT_EQ(recording.rip_before.back(), testing::expected_rip("The Board", display_file()));
+  EXPECT_EQ(recording.rip_before.back(), expected_rip(scenario));
   return recording;
 }
 
@@ -422,11 +434,11 @@ Outcome outcome_of(const Scenario& scenario, bool copy_unseen, const Fault& faul
 
 TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCall) {
   const std::size_t display_length = display_file().size();
-  const std::size_t rip_length = testing::expected_rip("The Board", display_file()).size();
   std::size_t faults = 0;
   std::size_t failing = 0;
   std::size_t differing = 0;
   for (const Scenario& scenario : kScenarios) {
+    const std::size_t rip_length = expected_rip(scenario).size();
     const auto compare = [&](const std::string& what, const auto& fault) {
       const Outcome fast = outcome_of(scenario, true, fault);
       const Outcome exact = outcome_of(scenario, false, fault);
