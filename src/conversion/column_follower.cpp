@@ -1,6 +1,7 @@
 #include "conversion/column_follower.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace tessarel::conversion {
@@ -17,19 +18,17 @@ constexpr int kTabWidth = 8;
 // More than any window is wide: a larger count moves no further, and the sums stay small.
 constexpr int kLargestCount = 1000;
 
-bool is_drawn(char byte) noexcept {
-  switch (byte) {
-    case kBell:
-    case kBackspace:
-    case kTab:
-    case kLineFeed:
-    case kEndOfData:
-    case kEscape:
-      return false;
-    default:
-      return true;
+// Whether each byte is drawn, by table: a test per byte that does not branch on the byte.
+constexpr std::array<bool, 256> kDrawn = [] {
+  std::array<bool, 256> drawn{};
+  drawn.fill(true);
+  for (const char byte : {kBell, kBackspace, kTab, kLineFeed, kEndOfData, kEscape}) {
+    drawn[static_cast<unsigned char>(byte)] = false;
   }
-}
+  return drawn;
+}();
+
+bool is_drawn(char byte) noexcept { return kDrawn[static_cast<unsigned char>(byte)]; }
 
 bool is_parameter_or_intermediate(char byte) noexcept { return byte >= 0x20 && byte <= 0x3F; }
 bool is_final(char byte) noexcept { return byte >= 0x40 && byte <= 0x7E; }
@@ -65,8 +64,16 @@ std::string_view ColumnFollower::take_piece(std::string_view& rest) noexcept {
           end = i;
           break;
         }
-        ++column_;
-      } else if (byte == kTab) {
+        // This byte and those drawn after it, up to the last column.
+        const std::size_t last =
+            std::min(rest.size(), i + static_cast<std::size_t>(columns_ + 1 - column_));
+        std::size_t next = i + 1;
+        while (next < last && is_drawn(rest[next])) ++next;
+        column_ += static_cast<int>(next - i);
+        i = next;
+        continue;
+      }
+      if (byte == kTab) {
         column_ = std::min(((column_ - 1) / kTabWidth + 1) * kTabWidth + 1, columns_);
       } else if (byte == kBackspace) {
         column_ = std::max(column_ - 1, 1);
@@ -88,10 +95,13 @@ std::size_t ColumnFollower::follow_sequence(std::string_view rest, std::size_t s
   const std::string_view parameters = rest.substr(start + 2, final_at - start - 2);
   if (final_at == rest.size() || !is_final(rest[final_at])) return final_at - start;
 
-  const bool plain = parameters.find_first_not_of("0123456789;") == std::string_view::npos;
-  if (plain) {
+  const char final_byte = rest[final_at];
+  const bool moves = final_byte == 'C' || final_byte == 'D' || final_byte == 'H' ||
+                     final_byte == 'f' || final_byte == 'G' || final_byte == 's' ||
+                     final_byte == 'u';
+  if (moves && parameters.find_first_not_of("0123456789;") == std::string_view::npos) {
     const int count = std::max(parameter(parameters, 0, 1), 1);
-    switch (rest[final_at]) {
+    switch (final_byte) {
       case 'C':
         column_ = std::min(column_ + count, columns_);
         break;
