@@ -16,8 +16,8 @@
 
 #include "console/cp437.h"
 #include "support/posix/run_binary.h"
-#include "support/temp_dir.h"
 #include "support/posix/tmux_pane.h"
+#include "support/temp_dir.h"
 #include "view/font_8x8.h"
 #include "view/png_image.h"
 #include "view_test_support.h"
