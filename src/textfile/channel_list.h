@@ -11,8 +11,10 @@ namespace tessarel::textfile {
 // every failure raises its run-time error, except close_all, which reports it to its caller.
 class ChannelList {
  public:
-  ChannelList(platform::FileSystem& files, platform::Memory& memory) noexcept
-      : files_(files), memory_(memory) {}
+  // may_copy_unseen false keeps every copy call for call (copy_unseen does nothing).
+  ChannelList(platform::FileSystem& files, platform::Memory& memory,
+              bool may_copy_unseen = true) noexcept
+      : files_(files), memory_(memory), may_copy_unseen_(may_copy_unseen) {}
   ChannelList(const ChannelList&) = delete;
   ChannelList& operator=(const ChannelList&) = delete;
   ~ChannelList();  // closes what is still open, ignoring failures
@@ -55,6 +57,8 @@ class ChannelList {
   void open_output_file(Channel& channel, const std::string& path);
   // Gives the channel the handle as the kind of file it is; refuses a directory.
   platform::FileKind attach_described(Channel& channel, platform::Handle handle);
+  void replace_existing(Channel& channel, const std::string& path,
+                        const platform::HandleInfo& existing);
   void write_in_place(Channel& channel, platform::Handle handle);
   void replace(Channel& channel, const std::string& path, platform::Temporary temporary,
                const platform::HandleInfo* old);
@@ -68,6 +72,7 @@ class ChannelList {
 
   platform::FileSystem& files_;
   platform::Memory& memory_;
+  bool may_copy_unseen_;
   Channel* head_ = nullptr;
 };
 

@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/driver.h"
 #include "conversion/usage_message.h"
 #include "errors/exit_status.h"
+#include "strings/string_space.h"
 #include "support/program_under_test.h"
+#include "textfile/channel_list.h"
 
 namespace tessarel::process {
 namespace {
@@ -113,7 +116,6 @@ struct InjectedFailure {
   int occurrence;
   std::string report;
   std::string explanation;
-  std::string rip_tail;  // what the RIP file ends with; "none" when it is never made
 };
 
 void PrintTo(const InjectedFailure& c, std::ostream* out) { *out << c.name; }
@@ -129,14 +131,14 @@ TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
     // The table names the calls as they are made one by one, without large blocks.
     ProgramUnderTest rehearsal;
     set_up_conversion(rehearsal);
-    rehearsal.files.set_copy_unseen(false);
+    rehearsal.copy_unseen = false;
     ASSERT_EQ(rehearsal.run({"HELLO1.BBS"}), kConverted);
     calls = rehearsal.files.calls();
   }
   ProgramUnderTest program;
   set_up_conversion(program);
   program.files.fail_call(call_number(calls, c.operation, c.target, c.occurrence), EIO);
-  program.files.set_copy_unseen(false);
+  program.copy_unseen = false;
   std::size_t open_at_give_back = 99;
   program.signals.on_give_back = [&] { open_at_give_back = program.files.open_handles(); };
 
@@ -144,13 +146,8 @@ TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
 
   EXPECT_EQ(shown.console, c.report + "\n" + c.explanation + "\n");
   EXPECT_EQ(shown.status, 72);
-  if (c.rip_tail == "none") {
-    EXPECT_FALSE(program.files.exists("HELLO1.RIP"));
-  } else {
-    EXPECT_TRUE(program.files.content("HELLO1.RIP").ends_with(c.rip_tail));
-  }
   EXPECT_EQ(program.files.paths(), (std::vector<std::string>{"HELLO1.BBS", "TESSAREL.CFG"}))
-      << "a temporary file is left";
+      << "a RIP file or a temporary is left";
   EXPECT_EQ(open_at_give_back, 0U) << "the orderly end closes what the driver left open";
 }
 
@@ -159,20 +156,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InjectedFailure{"CloseConfiguration", FileOperation::close, "TESSAREL.CFG", 1,
                         "Error 72 at pgm-ctr: 298",
-                        "tessarel: TESSAREL.CFG: input/output error (closing the configuration)",
-                        "none"},
-        InjectedFailure{
-            "FirstEndOfFile", FileOperation::read_at, "HELLO1.BBS", 2, "Error 72 at pgm-ctr: 549",
-            "tessarel: HELLO1.BBS: input/output error (reading the display file)", "none"},
-        InjectedFailure{
-            "CloseDisplayFile", FileOperation::close, "HELLO1.BBS", 1, "Error 72 at pgm-ctr: 604",
-            "tessarel: HELLO1.BBS: input/output error (closing the display file)", "none"},
+                        "tessarel: TESSAREL.CFG: input/output error (closing the configuration)"},
+        InjectedFailure{"FirstEndOfFile", FileOperation::read_at, "HELLO1.BBS", 2,
+                        "Error 72 at pgm-ctr: 549",
+                        "tessarel: HELLO1.BBS: input/output error (reading the display file)"},
+        InjectedFailure{"CloseDisplayFile", FileOperation::close, "HELLO1.BBS", 1,
+                        "Error 72 at pgm-ctr: 604",
+                        "tessarel: HELLO1.BBS: input/output error (closing the display file)"},
         InjectedFailure{"CloseRipFile", FileOperation::close, "HELLO1.RIP", 1,
                         "Error 72 at pgm-ctr: 611",
-                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)", "none"},
+                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)"},
         InjectedFailure{"ReplaceByTheRipFile", FileOperation::rename, "HELLO1.RIP", 1,
                         "Error 72 at pgm-ctr: 611",
-                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)", "none"}),
+                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)"}),
     [](const auto& test) { return test.param.name; });
 
 TEST(Report, AFailingCloseAtTheOrderlyEndIsNotReported) {
@@ -210,6 +206,37 @@ TEST(Report, WithoutALocationShowsTheNumberAlone) {
   }
   EXPECT_EQ(screen.output(), "Error 7\ntessarel: out of memory\n");
   EXPECT_EQ(status, errors::kOutOfMemory);
+}
+
+// The ordinary ends, a finished conversion and the usage message, come back from the driver as
+// its result: only a run that ends in the middle (a report, a break) leaves by an exception.
+TEST(OrderlyEnd, AfterTheLastStepReturnsTheStatusThroughTheDriver) {
+  const struct {
+    std::string command_line;
+    int status;
+  } cases[] = {{"HELLO1.BBS", kConverted}, {"", kUsageShown}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.command_line);
+    testing::VirtualFileSystem files;
+    files.add_file("TESSAREL.CFG", "\r\nThe Board\r\n");
+    files.add_file("HELLO1.BBS", "Hello\r\n");
+    textfile::ChannelList channels(files, platform::free_store());
+    testing::FakeTerminal screen(/*interactive=*/false);
+    testing::FakeClock clock;
+    testing::FakeSpeaker speaker(clock);
+    console::Console console(screen, clock, speaker);
+    testing::FakeSignals signals;
+    signals.take_over();
+    testing::FakeUserTerminal terminal;
+    Process process(channels, console, signals, terminal);
+    strings::StringSpace space;
+    conversion::Driver driver(process, console, channels, space, test.command_line);
+
+    int status = -1;
+    EXPECT_NO_THROW(status = driver.run());
+    EXPECT_EQ(status, test.status);
+    EXPECT_FALSE(signals.taken()) << "the orderly end gave the signals back";
+  }
 }
 
 struct EndingCase {
