@@ -443,8 +443,10 @@ void Graphics::flood_fill(Point seed, int border) {
 }
 
 int Graphics::circle_y_radius(int radius) {
-  // The terminals' aspect ratio for the 640x350 screen: a pixel is 1/0.775 as high as wide.
-  return static_cast<int>(std::lround(radius * 0.775));
+  // The aspect ratio of the 640x350 EGA screen, 7750/10000 (a pixel is 1/0.775 as high as
+  // wide), applied in whole numbers with the fraction dropped: rounding made circles of some
+  // radii a pixel taller than the terminals draw them.
+  return static_cast<int>(static_cast<long long>(radius) * 7750 / 10000);
 }
 
 void Graphics::ellipse_points(Point centre, int x_radius, int y_radius,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,21 @@ TEST(PieSlice, AWholeTurnIsAFilledEllipseAndNoTurnADot) {
   const Terminal none = testing::drawn(scene("c0E|S0102|i2S2S19191414"));
   EXPECT_EQ(none.screen().at(100, 100), 14);
   EXPECT_EQ(lit(none), 1);
+}
+
+TEST(Circle, ItsHeightIsTheRadiusTimes7750Over10000WithTheFractionDropped) {
+  // Radius 10 at 100,100: 7 high (77500/10000 = 7.75), not 8. Radius 2 at 200,100: 1 high
+  // (1.55). Radius 4 at 300,100: 3 high (3.1).
+  const Terminal t = testing::drawn(scene("c0E|C2S2S0A|C5K2S02|C8C2S04"));
+  for (const auto& [x, top, bottom] : {std::tuple{100, 93, 107}, {200, 99, 101}, {300, 97, 103}}) {
+    EXPECT_EQ(t.screen().at(x, top), 14) << x;
+    EXPECT_EQ(t.screen().at(x, bottom), 14) << x;
+    EXPECT_EQ(t.screen().at(x, top - 1), 0) << x;
+    EXPECT_EQ(t.screen().at(x, bottom + 1), 0) << x;
+  }
+  EXPECT_EQ(t.screen().at(90, 100), 14);  // 10 wide either side
+  EXPECT_EQ(t.screen().at(110, 100), 14);
+  EXPECT_EQ(t.screen().at(89, 100), 0);
 }
 
 }  // namespace
