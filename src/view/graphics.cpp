@@ -499,16 +499,48 @@ void Graphics::ellipse_arc(Point centre, int start_angle, int end_angle, int x_r
   y_radius = std::clamp(y_radius, 0, 4 * Screen::kWidth);
   const Point c{viewport_.left + std::clamp(centre.x, -kFar, kFar),
                 viewport_.top + std::clamp(centre.y, -kFar, kFar)};
+  const auto on_this_arc = [&](int x, int y, double rx, double ry) {
+    double angle = std::atan2(-(y - c.y) / ry, (x - c.x) / rx) * 180.0 / std::numbers::pi;
+    if (angle < 0) angle += 360;
+    return on_arc(angle, start_angle, end_angle);
+  };
   std::vector<Point> points;
-  for (int ring = 0; ring < thickness_; ++ring) {
-    const int grow = thickness_ == 3 ? ring - 1 : 0;
+  if (thickness_ == 1) {
+    ellipse_points(c, x_radius, y_radius, points);
+    const double rx = std::max(1, x_radius);
+    const double ry = std::max(1, y_radius);
+    for (const Point& p : points) {
+      if (on_this_arc(p.x, p.y, rx, ry)) plot(p.x, p.y, colour_, false);
+    }
+    return;
+  }
+  // A thick arc is the band from the ellipse one pixel inside to the one a pixel outside, row by
+  // row from the inner one's nearest pixel to the outer one's farthest: three pixels across on
+  // the axes, and no pin-holes where the rings step past each other.
+  const int rows = y_radius + 1;
+  std::vector<int> outer(static_cast<std::size_t>((2 * rows) + 1), -1);
+  std::vector<int> inner(outer.size(), -1);
+  const auto record = [&](std::vector<int>& extent, int grow, bool farthest) {
     ellipse_points(c, x_radius + grow, y_radius + grow, points);
     for (const Point& p : points) {
-      const double rx = std::max(1, x_radius + grow);
-      const double ry = std::max(1, y_radius + grow);
-      double angle = std::atan2(-(p.y - c.y) / ry, (p.x - c.x) / rx) * 180.0 / std::numbers::pi;
-      if (angle < 0) angle += 360;
-      if (on_arc(angle, start_angle, end_angle)) plot(p.x, p.y, colour_, false);
+      const auto row = static_cast<std::size_t>(p.y - c.y + rows);
+      const int across = std::abs(p.x - c.x);
+      int& e = extent[row];
+      if (e < 0 || (farthest ? across > e : across < e)) e = across;
+    }
+  };
+  record(outer, 1, true);
+  if (x_radius > 0 && y_radius > 0) record(inner, -1, false);
+  const double rx = std::max(1, x_radius);
+  const double ry = std::max(1, y_radius);
+  for (std::size_t row = 0; row < outer.size(); ++row) {
+    if (outer[row] < 0) continue;
+    const int y = c.y + static_cast<int>(row) - rows;
+    if (y < viewport_.top || y > viewport_.bottom) continue;
+    for (int across = std::max(inner[row], 0); across <= outer[row]; ++across) {
+      for (const int x : {c.x - across, c.x + across}) {
+        if (on_this_arc(x, y, rx, ry)) plot(x, y, colour_, false);
+      }
     }
   }
 }

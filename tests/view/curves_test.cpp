@@ -88,5 +88,25 @@ TEST(Circle, ItsHeightIsTheRadiusTimes7750Over10000WithTheFractionDropped) {
   EXPECT_EQ(t.screen().at(89, 100), 0);
 }
 
+TEST(ThickCircle, ThreePixelsAcrossOnTheAxesAndNoPinHoles) {
+  // Radius 15 at 100,100 in lines 3 wide: 11 high (15 * 7750 / 10000 = 11.6); the band from the
+  // ellipse 14 x 10 to the one 16 x 12.
+  const Terminal t = testing::drawn(scene("c0E|=00000003|C2S2S0F"));
+  for (int x = 114; x <= 116; ++x) EXPECT_EQ(t.screen().at(x, 100), 14) << x;
+  EXPECT_EQ(t.screen().at(113, 100), 0);
+  EXPECT_EQ(t.screen().at(117, 100), 0);
+  for (int y = 88; y <= 90; ++y) EXPECT_EQ(t.screen().at(100, y), 14) << y;
+  EXPECT_EQ(t.screen().at(100, 87), 0);
+  EXPECT_EQ(t.screen().at(100, 91), 0);
+  // Each row of the right half holds one unbroken run of the colour.
+  for (int y = 88; y <= 112; ++y) {
+    int runs = 0;
+    for (int x = 100; x <= 120; ++x) {
+      if (t.screen().at(x, y) != 0 && (x == 100 || t.screen().at(x - 1, y) == 0)) ++runs;
+    }
+    EXPECT_EQ(runs, 1) << y;
+  }
+}
+
 }  // namespace
 }  // namespace tessarel::view
