@@ -523,9 +523,9 @@ void Graphics::ellipse_arc(Point centre, int start_angle, int end_angle, int x_r
   const auto record = [&](std::vector<int>& extent, int grow, bool farthest) {
     ellipse_points(c, x_radius + grow, y_radius + grow, points);
     for (const Point& p : points) {
-      const auto row = static_cast<std::size_t>(p.y - c.y + rows);
+      const int row = p.y - c.y + rows;
       const int across = std::abs(p.x - c.x);
-      int& e = extent[row];
+      int& e = extent[static_cast<std::size_t>(row)];
       if (e < 0 || (farthest ? across > e : across < e)) e = across;
     }
   };
