@@ -122,10 +122,28 @@ bool ChannelList::open_for_input(const Channel& channel,
   return false;
 }
 
+namespace {
+
+// Why a file may not take the old RIP file's place although the old file may be written: the
+// directory refuses new files, or the rename of one over this file (sticky); there is no room or
+// inode for another file; or the new file cannot be given everything set on the old one (its
+// owner, group, mode, extended attributes, access control list), since the system or the file
+// system refuses it. Rewriting the old file in place keeps all of that.
+bool only_in_place(int error) noexcept {
+  bool refused = error == EACCES || error == EPERM || error == ENOSPC || error == EOPNOTSUPP;
+#ifdef EDQUOT  // a quota is a POSIX matter: Windows' C runtime defines no such value
+  refused = refused || error == EDQUOT;
+#endif
+  return refused;
+}
+
+}  // namespace
+
 // A run that fails must leave the old RIP file as it was, so a regular file is written anew
-// under a temporary name and put in the old one's place at close. Where that would break what a
-// sysop relies on, the file is rewritten in place as it always was: a second hard link would
-// keep the old file, and a directory that refuses new files leaves no other way.
+// under a temporary name and put in the old one's place at close, with everything set on it.
+// Where that would break what a sysop relies on, the file is rewritten in place as it always
+// was: a second hard link would keep the old file, and where no new file can take the old one's
+// name and all it has (only_in_place), there is no other way.
 void ChannelList::open_output_file(Channel& channel, const std::string& name) {
   const auto followed = files_.follow_links(name);
   if (followed.error != 0) raise_platform_error(followed.error);
@@ -133,7 +151,7 @@ void ChannelList::open_output_file(Channel& channel, const std::string& name) {
 
   const auto existing = files_.status(path);
   if (existing.error == ENOENT) {
-    replace(channel, path, {}, nullptr);
+    replace(channel, path);
     return;
   }
   if (existing.error != 0) raise_platform_error(existing.error);
@@ -148,7 +166,7 @@ void ChannelList::open_output_file(Channel& channel, const std::string& name) {
   // where its directory would let a new file take its place.
   const auto opened = files_.open(path, Access::write);
   if (opened.error == ENOENT && existing.value.kind == FileKind::regular) {
-    replace(channel, path, {}, nullptr);  // gone since it was looked at: a new file
+    replace(channel, path);  // gone since it was looked at: a new file
     return;
   }
   if (opened.error != 0) raise_platform_error(opened.error);
@@ -157,19 +175,28 @@ void ChannelList::open_output_file(Channel& channel, const std::string& name) {
     return;
   }
   auto temporary = files_.create_temporary(path);
-  if (temporary.error == EACCES || temporary.error == EPERM) {
+  int failure = temporary.error;
+  if (failure == 0) {
+    // Everything set on the old file, before a byte of the new content goes in.
+    failure = files_.take_attributes(temporary.value.handle, opened.value, existing.value);
+    if (failure != 0) {
+      static_cast<void>(files_.close(temporary.value.handle));
+      if (!temporary.value.path.empty()) static_cast<void>(files_.remove(temporary.value.path));
+    }
+  }
+  if (failure != 0 && only_in_place(failure)) {
     write_in_place(channel, opened.value);
     return;
   }
   // It was opened only to be asked, and nothing was written through it.
   static_cast<void>(files_.close(opened.value));
-  if (temporary.error != 0) {
+  if (failure != 0) {
     // Creating finds nothing only when a directory of the path is missing (it may have gone since
     // the name was resolved): that is path not found, not file not found.
     if (temporary.error == ENOENT) throw RunTimeError(errors::kPathNotFound);
-    raise_platform_error(temporary.error);
+    raise_platform_error(failure);
   }
-  replace(channel, path, std::move(temporary.value), &existing.value);
+  keep_temporary(channel, path, std::move(temporary.value));
 }
 
 void ChannelList::write_in_place(Channel& channel, platform::Handle handle) {
@@ -183,17 +210,22 @@ void ChannelList::write_in_place(Channel& channel, platform::Handle handle) {
   }
 }
 
-// Gives the channel a temporary beside `path` (the one given, or a new one when its handle is
-// not set) that is to replace `path` at close, with the attributes of the old file if there is
-// one.
-void ChannelList::replace(Channel& channel, const std::string& path, platform::Temporary temporary,
-                          const platform::HandleInfo* old) {
-  if (temporary.handle < 0) {
-    auto created = files_.create_temporary(path);
-    if (created.error == ENOENT) throw RunTimeError(errors::kPathNotFound);
-    if (created.error != 0) raise_platform_error(created.error);
-    temporary = std::move(created.value);
+// Gives the channel a new temporary beside `path`, which has no file yet, with the permissions a
+// new file gets there; it is to take the name `path` at close.
+void ChannelList::replace(Channel& channel, const std::string& path) {
+  auto created = files_.create_temporary(path);
+  if (created.error == ENOENT) throw RunTimeError(errors::kPathNotFound);
+  if (created.error != 0) raise_platform_error(created.error);
+  keep_temporary(channel, path, std::move(created.value));
+  if (const int error = files_.take_new_file_permissions(channel.handle(), path); error != 0) {
+    discard(channel);
+    raise_platform_error(error);
   }
+}
+
+// Gives the channel the temporary, which is to take the name `path` at close.
+void ChannelList::keep_temporary(Channel& channel, const std::string& path,
+                                 platform::Temporary temporary) {
   try {
     std::string target = path;  // the one step that can fail: no memory
     channel.replace_on_close(std::move(target), std::move(temporary.path));
@@ -203,12 +235,6 @@ void ChannelList::replace(Channel& channel, const std::string& path, platform::T
     throw;
   }
   channel.attach(temporary.handle, ChannelKind::disk_file, {});
-  if (old != nullptr) {
-    if (const int error = files_.take_attributes(temporary.handle, *old); error != 0) {
-      discard(channel);
-      raise_platform_error(error);
-    }
-  }
 }
 
 // Makes the temporary the file: its data on the disk first, so that a crash leaves the old file

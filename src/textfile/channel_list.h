@@ -21,9 +21,10 @@ class ChannelList {
   // Opens an existing file for reading and reads its first block.
   void open_input(ChannelNumber number, strings::StringValue name);
   // Opens a file for writing. A regular file, new or not, is written under a temporary name and
-  // takes its place whole at close, keeping the old one's permissions; a file with more than one
-  // name, or one whose directory refuses new files, is emptied and rewritten in place; anything
-  // else (a device, a FIFO) is written directly. A name that is a symbolic link writes where it
+  // takes its place whole at close, keeping everything set on the old one (owner, group, mode,
+  // extended attributes); a file with more than one name, or one that no new file can replace
+  // with all of that, is emptied and rewritten in place; anything else (a device, a FIFO) is
+  // written directly. A name that is a symbolic link writes where it
   // leads. Refuses (70) a file that is open for input on another channel, before it is opened.
   void open_output(ChannelNumber number, strings::StringValue name);
   // Closes a channel; a number that is not open is accepted and nothing happens. A replacing
@@ -56,8 +57,8 @@ class ChannelList {
   // Gives the channel the handle as the kind of file it is; refuses a directory.
   platform::FileKind attach_described(Channel& channel, platform::Handle handle);
   void write_in_place(Channel& channel, platform::Handle handle);
-  void replace(Channel& channel, const std::string& path, platform::Temporary temporary,
-               const platform::HandleInfo* old);
+  void replace(Channel& channel, const std::string& path);
+  void keep_temporary(Channel& channel, const std::string& path, platform::Temporary temporary);
   [[nodiscard]] bool open_for_input(const Channel& channel,
                                     const platform::FileIdentity& identity) const noexcept;
   void commit(Channel& channel);

@@ -269,27 +269,39 @@ TEST_P(Temporaries, ReplaceAFileWholeUnderItsName) {
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"HELLO1.RIP"});
 }
 
-TEST_P(Temporaries, GetTheUmasksPermissionsOrThoseTheyAreGiven) {
-  const mode_t previous = ::umask(027);
-  auto temporary = files.create_temporary((dir.path() / "X.RIP").string());
-  ::umask(previous);
-  ASSERT_EQ(temporary.error, 0);
+mode_t mode_of(Handle handle) {
   struct stat status {};
-  ASSERT_EQ(::fstat(temporary.value.handle, &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640U);
+  EXPECT_EQ(::fstat(handle, &status), 0);
+  return status.st_mode & 07777;
+}
 
-  HandleInfo old;
-  old.permissions = 0604;
-  old.owner = ::geteuid();
-  old.group = ::getegid();
-  EXPECT_EQ(files.take_attributes(temporary.value.handle, old), 0);
-  ASSERT_EQ(::fstat(temporary.value.handle, &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0604U);
+// Nobody but this user can open a temporary until it has the permissions it is to have: those a
+// new file gets, or the old file's.
+TEST_P(Temporaries, AreOnlyTheUsersUntilGivenTheirPermissions) {
+  const mode_t previous = ::umask(027);
+  const std::string rip = (dir.path() / "X.RIP").string();
+  auto temporary = files.create_temporary(rip);
+  ASSERT_EQ(temporary.error, 0);
+  EXPECT_EQ(mode_of(temporary.value.handle), 0600U);
+  EXPECT_EQ(files.take_new_file_permissions(temporary.value.handle, rip), 0);
+  ::umask(previous);
+  EXPECT_EQ(mode_of(temporary.value.handle), 0640U);
+
+  dir.write("OLD.RIP", "old");
+  const int old = ::open((dir.path() / "OLD.RIP").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(old, 0);
+  HandleInfo from;
+  from.permissions = 0604;
+  from.owner = ::geteuid();
+  from.group = ::getegid();
+  EXPECT_EQ(files.take_attributes(temporary.value.handle, old, from), 0);
+  EXPECT_EQ(mode_of(temporary.value.handle), 0604U);
+  ::close(old);
   EXPECT_EQ(files.close(temporary.value.handle), 0);
   if (!temporary.value.path.empty()) {
     EXPECT_EQ(files.remove(temporary.value.path), 0);
   }
-  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"OLD.RIP"});
 }
 
 TEST_P(Temporaries, AreNotMadeInAMissingDirectory) {

@@ -60,6 +60,8 @@ std::string_view name_of(FileOperation operation) {
       return "create_temporary";
     case FileOperation::take_attributes:
       return "take_attributes";
+    case FileOperation::take_new_file_permissions:
+      return "take_new_file_permissions";
     case FileOperation::sync:
       return "sync";
     case FileOperation::link_temporary:
@@ -414,6 +416,7 @@ Result<platform::Temporary> VirtualFileSystem::create_temporary(const std::strin
   if (const int error = creation_error(beside); error != 0) return {.error = error};
   auto created = std::make_shared<Node>();
   created->inode = next_inode_++;
+  created->permissions = kTemporaryPermissions;
   std::string name;
   if (!unnamed_temporaries_) {
     name = temporary_name(beside);
@@ -425,16 +428,28 @@ Result<platform::Temporary> VirtualFileSystem::create_temporary(const std::strin
   return {.value = {.handle = handle, .path = name}};
 }
 
-int VirtualFileSystem::take_attributes(Handle handle, const platform::HandleInfo& from) {
+int VirtualFileSystem::take_attributes(Handle handle, Handle old,
+                                       const platform::HandleInfo& from) {
   if (const int error = enter(FileOperation::take_attributes, path_of(handle)); error != 0) {
     return error;
   }
   const auto found = handles_.find(handle);
-  if (found == handles_.end()) return EBADF;
+  if (found == handles_.end() || !handles_.contains(old)) return EBADF;
   Node& target = *found->second.node;
   target.permissions = from.permissions;
   target.owner = from.owner;
   target.group = from.group;
+  return 0;
+}
+
+int VirtualFileSystem::take_new_file_permissions(Handle handle, const std::string& beside) {
+  if (const int error = enter(FileOperation::take_new_file_permissions, normal(beside));
+      error != 0) {
+    return error;
+  }
+  const auto found = handles_.find(handle);
+  if (found == handles_.end()) return EBADF;
+  found->second.node->permissions = kNewFilePermissions;
   return 0;
 }
 

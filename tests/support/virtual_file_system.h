@@ -34,6 +34,7 @@ enum class FileOperation {
   follow_links,
   create_temporary,
   take_attributes,
+  take_new_file_permissions,
   sync,
   link_temporary,
   rename,
@@ -118,7 +119,9 @@ class VirtualFileSystem final : public platform::FileSystem {
   platform::Result<platform::HandleInfo> status(const std::string& path) override;
   platform::Result<std::string> follow_links(const std::string& path) override;
   platform::Result<platform::Temporary> create_temporary(const std::string& beside) override;
-  int take_attributes(platform::Handle handle, const platform::HandleInfo& from) override;
+  int take_attributes(platform::Handle handle, platform::Handle old,
+                      const platform::HandleInfo& from) override;
+  int take_new_file_permissions(platform::Handle handle, const std::string& beside) override;
   int sync(platform::Handle handle) override;
   platform::Result<std::string> link_temporary(platform::Handle handle,
                                                const std::string& beside) override;
@@ -128,6 +131,8 @@ class VirtualFileSystem final : public platform::FileSystem {
 
   // The permissions a new file gets: 0666 less a umask of 022.
   static constexpr std::uint32_t kNewFilePermissions = 0644;
+  // Those of a temporary until it is given others.
+  static constexpr std::uint32_t kTemporaryPermissions = 0600;
 
  private:
   struct Node {
