@@ -72,6 +72,14 @@ class FileSystem {
 
   // Whether a path names something, following links; ENOENT when it names nothing.
   virtual int probe(const std::string& path) = 0;
+  // Whether an existing file may be opened for writing: 0, or the errno that opening it would
+  // give. Asked without opening it where the system can tell, by opening and closing it where not.
+  virtual int may_write(const std::string& path) {
+    const auto opened = open(path, Access::write);
+    if (opened.error != 0) return opened.error;
+    static_cast<void>(close(opened.value));
+    return 0;
+  }
   // The names in a directory, "." and ".." left out.
   virtual Result<std::vector<std::string>> list_directory(const std::string& path) = 0;
 
@@ -90,11 +98,10 @@ class FileSystem {
   // process. EPERM when the directory would refuse to let it take the name of the file `beside`
   // (a sticky directory where neither the directory nor that file is this user's).
   virtual Result<Temporary> create_temporary(const std::string& beside) = 0;
-  // Gives a temporary everything set on the file it is to replace, which is open as `old` and
-  // described by `from`: its owner and group, its permission bits and every extended attribute,
+  // Gives a temporary everything set on the file it is to replace, `old`, described by `from`: its owner and group, its permission bits and every extended attribute,
   // the access control list among them. A failure (EPERM, EACCES, EOPNOTSUPP, ENOSPC ...) means
   // the temporary cannot carry all of it.
-  virtual int take_attributes(Handle handle, Handle old, const HandleInfo& from) = 0;
+  virtual int take_attributes(Handle handle, const std::string& old, const HandleInfo& from) = 0;
   // Gives a temporary that becomes a new file the permissions a new file gets in the directory of
   // `beside`: 0666 less the umask, or what that directory's default access control list gives.
   virtual int take_new_file_permissions(Handle handle, const std::string& beside) = 0;

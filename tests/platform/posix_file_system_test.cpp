@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/posix_signals.h"
+#include "platform/posix/posix_signals.h"
 #include "support/temp_dir.h"
 
 namespace tessarel::platform {
@@ -287,16 +287,13 @@ TEST_P(Temporaries, AreOnlyTheUsersUntilGivenTheirPermissions) {
   ::umask(previous);
   EXPECT_EQ(mode_of(temporary.value.handle), 0640U);
 
-  dir.write("OLD.RIP", "old");
-  const int old = ::open((dir.path() / "OLD.RIP").c_str(), O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(old, 0);
+  const std::string old = dir.write("OLD.RIP", "old").string();
   HandleInfo from;
   from.permissions = 0604;
   from.owner = ::geteuid();
   from.group = ::getegid();
   EXPECT_EQ(files.take_attributes(temporary.value.handle, old, from), 0);
   EXPECT_EQ(mode_of(temporary.value.handle), 0604U);
-  ::close(old);
   EXPECT_EQ(files.close(temporary.value.handle), 0);
   if (!temporary.value.path.empty()) {
     EXPECT_EQ(files.remove(temporary.value.path), 0);

@@ -428,13 +428,14 @@ Result<platform::Temporary> VirtualFileSystem::create_temporary(const std::strin
   return {.value = {.handle = handle, .path = name}};
 }
 
-int VirtualFileSystem::take_attributes(Handle handle, Handle old,
+int VirtualFileSystem::take_attributes(Handle handle, const std::string& old,
                                        const platform::HandleInfo& from) {
   if (const int error = enter(FileOperation::take_attributes, path_of(handle)); error != 0) {
     return error;
   }
   const auto found = handles_.find(handle);
-  if (found == handles_.end() || !handles_.contains(old)) return EBADF;
+  if (found == handles_.end()) return EBADF;
+  if (!node(old)) return ENOENT;
   Node& target = *found->second.node;
   target.permissions = from.permissions;
   target.owner = from.owner;

@@ -119,7 +119,7 @@ class VirtualFileSystem final : public platform::FileSystem {
   platform::Result<platform::HandleInfo> status(const std::string& path) override;
   platform::Result<std::string> follow_links(const std::string& path) override;
   platform::Result<platform::Temporary> create_temporary(const std::string& beside) override;
-  int take_attributes(platform::Handle handle, platform::Handle old,
+  int take_attributes(platform::Handle handle, const std::string& old,
                       const platform::HandleInfo& from) override;
   int take_new_file_permissions(platform::Handle handle, const std::string& beside) override;
   int sync(platform::Handle handle) override;

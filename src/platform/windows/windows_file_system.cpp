@@ -306,7 +306,8 @@ Result<Temporary> WindowsFileSystem::create_temporary(const std::string& beside)
 
 // A new file's rights come from its directory on Windows; there are no permission bits, owner or
 // group to give it.
-int WindowsFileSystem::take_attributes(Handle handle, Handle /*old*/, const HandleInfo& /*from*/) {
+int WindowsFileSystem::take_attributes(Handle handle, const std::string& /*old*/,
+                                       const HandleInfo& /*from*/) {
   return system_handle(handle) == nullptr ? EBADF : 0;
 }
 

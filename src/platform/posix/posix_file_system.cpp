@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/posix_calls.h"
+#include "platform/posix/posix_calls.h"
 
 namespace tessarel::platform {
 namespace {
@@ -233,6 +233,11 @@ int PosixFileSystem::probe(const std::string& path) {
   return retry_on_interrupt([&] { return calls_.stat(path.c_str(), &status); }) == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::may_write(const std::string& path) {
+  return retry_on_interrupt([&] { return calls_.access_for_writing(path.c_str()); }) == 0 ? 0
+                                                                                          : errno;
+}
+
 Result<std::vector<std::string>> PosixFileSystem::list_directory(const std::string& path) {
   DIR* opened = nullptr;
   do {
@@ -322,7 +327,8 @@ Result<Temporary> PosixFileSystem::create_temporary(const std::string& beside) {
   return {.error = EEXIST};
 }
 
-int PosixFileSystem::take_attributes(Handle handle, Handle old, const HandleInfo& from) {
+int PosixFileSystem::take_attributes(Handle handle, const std::string& old,
+                                     const HandleInfo& from) {
   // Owner and group first: changing them clears the set-user-ID and set-group-ID bits, which the
   // mode then gives back. The system lets an ordinary user give a file neither another owner nor
   // a group the user is not in: then the new file cannot be the old one, and the caller knows.
@@ -338,9 +344,9 @@ int PosixFileSystem::take_attributes(Handle handle, Handle old, const HandleInfo
 // Every extended attribute of `from` onto `to`, an access control list among them; one that `to`
 // already holds with the same value (a security label the system gave it) is left alone. An
 // access control list that `to` has from its directory's default list, and `from` lacks, goes.
-int PosixFileSystem::copy_extended_attributes(Handle from, Handle to) {
+int PosixFileSystem::copy_extended_attributes(const std::string& from, Handle to) {
   auto names = read_sized(
-      [&](char* buffer, std::size_t size) { return calls_.flistxattr(from, buffer, size); });
+      [&](char* buffer, std::size_t size) { return calls_.listxattr(from.c_str(), buffer, size); });
   if (names.error == EOPNOTSUPP) names = {};  // a file system without them: there are none
   if (names.error != 0) return names.error;
   bool has_access_list = false;
@@ -350,7 +356,7 @@ int PosixFileSystem::copy_extended_attributes(Handle from, Handle to) {
     if (name.empty()) continue;
     has_access_list = has_access_list || name == kAccessList;
     const auto value = read_sized([&](char* buffer, std::size_t size) {
-      return calls_.fgetxattr(from, name.c_str(), buffer, size);
+      return calls_.getxattr(from.c_str(), name.c_str(), buffer, size);
     });
     if (value.error == ENODATA) continue;  // removed since it was listed
     if (value.error != 0) return value.error;

@@ -1,4 +1,4 @@
-#include "platform/posix_system_calls.h"
+#include "platform/posix/posix_system_calls.h"
 
 #include <fcntl.h>
 #include <sys/xattr.h>
@@ -36,6 +36,10 @@ int SystemCalls::ftruncate(int fd, off_t length) noexcept { return ::ftruncate(f
 
 DIR* SystemCalls::opendir(const char* path) noexcept { return ::opendir(path); }
 
+int SystemCalls::access_for_writing(const char* path) noexcept {
+  return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
+}
+
 ssize_t SystemCalls::readlink(const char* path, char* buffer, std::size_t size) noexcept {
   return ::readlink(path, buffer, size);
 }
@@ -59,8 +63,8 @@ int SystemCalls::unlink(const char* path) noexcept { return ::unlink(path); }
 
 int SystemCalls::sigpending(sigset_t* pending) noexcept { return ::sigpending(pending); }
 
-ssize_t SystemCalls::flistxattr(int fd, char* names, std::size_t size) noexcept {
-  return ::flistxattr(fd, names, size);
+ssize_t SystemCalls::listxattr(const char* path, char* names, std::size_t size) noexcept {
+  return ::listxattr(path, names, size);
 }
 
 ssize_t SystemCalls::fgetxattr(int fd, const char* name, void* value, std::size_t size) noexcept {

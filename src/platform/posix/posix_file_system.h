@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/file_system.h"
-#include "platform/posix_raw_terminals.h"
-#include "platform/posix_system_calls.h"
-#include "platform/posix_temporary_name.h"
+#include "platform/posix/posix_raw_terminals.h"
+#include "platform/posix/posix_system_calls.h"
+#include "platform/posix/posix_temporary_name.h"
 
 namespace tessarel::platform {
 
@@ -32,11 +32,12 @@ class PosixFileSystem final : public FileSystem {
   int make_raw(Handle handle) override;
   int close(Handle handle) override;
   int probe(const std::string& path) override;
+  int may_write(const std::string& path) override;
   Result<std::vector<std::string>> list_directory(const std::string& path) override;
   Result<HandleInfo> status(const std::string& path) override;
   Result<std::string> follow_links(const std::string& path) override;
   Result<Temporary> create_temporary(const std::string& beside) override;
-  int take_attributes(Handle handle, Handle old, const HandleInfo& from) override;
+  int take_attributes(Handle handle, const std::string& old, const HandleInfo& from) override;
   int take_new_file_permissions(Handle handle, const std::string& beside) override;
   int sync(Handle handle) override;
   Result<std::string> link_temporary(Handle handle, const std::string& beside) override;
@@ -44,7 +45,7 @@ class PosixFileSystem final : public FileSystem {
   int remove(const std::string& path) override;
 
  private:
-  int copy_extended_attributes(Handle from, Handle to);
+  int copy_extended_attributes(const std::string& from, Handle to);
   [[nodiscard]] bool rename_refused_over(const std::string& beside);
 
   RawTerminals& raw_terminals_;
