@@ -15,7 +15,8 @@ using Handle = int;
 
 enum class Access { read, write };
 
-enum class FileKind { regular, directory, terminal, other };
+// A stream is a pipe, FIFO or socket: it carries a file's bytes, read once, in order.
+enum class FileKind { regular, directory, terminal, stream, other };
 
 struct FileIdentity {
   std::uint64_t device = 0;
@@ -98,9 +99,10 @@ class FileSystem {
   // process. EPERM when the directory would refuse to let it take the name of the file `beside`
   // (a sticky directory where neither the directory nor that file is this user's).
   virtual Result<Temporary> create_temporary(const std::string& beside) = 0;
-  // Gives a temporary everything set on the file it is to replace, `old`, described by `from`: its owner and group, its permission bits and every extended attribute,
-  // the access control list among them. A failure (EPERM, EACCES, EOPNOTSUPP, ENOSPC ...) means
-  // the temporary cannot carry all of it.
+  // Gives a temporary everything set on the file it is to replace, `old`, described by `from`: its
+  // owner and group, its permission bits and every extended attribute, the access control list
+  // among them. A failure (EPERM, EACCES, EOPNOTSUPP, ENOSPC ...) means the temporary cannot carry
+  // all of it.
   virtual int take_attributes(Handle handle, const std::string& old, const HandleInfo& from) = 0;
   // Gives a temporary that becomes a new file the permissions a new file gets in the directory of
   // `beside`: 0666 less the umask, or what that directory's default access control list gives.

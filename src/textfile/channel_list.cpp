@@ -51,6 +51,20 @@ void ChannelList::destroy(Channel& channel) noexcept {
   memory_.release(&channel, sizeof(Channel));
 }
 
+ChannelList::NameOnDisk& ChannelList::named(ChannelNumber number) {
+  for (auto& [named_number, name] : names_) {
+    if (named_number == number) return name;
+  }
+  return names_.emplace_back(number, NameOnDisk{}).second;
+}
+
+ChannelList::NameOnDisk ChannelList::name_on_disk(ChannelNumber number) const {
+  for (const auto& [named_number, name] : names_) {
+    if (named_number == number) return name;
+  }
+  return {};
+}
+
 void ChannelList::open_input(ChannelNumber number, strings::StringValue name) {
   open(number, name, ChannelMode::input);
 }
@@ -81,6 +95,7 @@ void ChannelList::open(ChannelNumber number, const strings::StringValue& name, C
 void ChannelList::open_file(Channel& channel, const std::string& prepared, ChannelMode mode) {
   const bool output = mode == ChannelMode::output;
   const ResolvedName name = resolve_name(files_, prepared, output);
+  named(channel.number()) = {.name = name.path, .existed = false};
   if (name.lookup_error != 0) raise_platform_error(name.lookup_error);
   if (name.directory_missing) throw RunTimeError(errors::kPathNotFound);
   if (output) {
@@ -95,6 +110,9 @@ void ChannelList::open_file(Channel& channel, const std::string& prepared, Chann
     const FileKind kind = attach_described(channel, handle);
     if (kind == FileKind::regular) {
       channel.peek(true);
+    } else if (kind == FileKind::stream) {
+      // Read in large blocks when the memory is there; nothing yet, as a device.
+      channel.read_as_stream(static_cast<char*>(memory_.allocate(kLargeBlockLength)));
     } else if (kind == FileKind::terminal) {
       if (const int error = files_.make_raw(handle); error != 0) raise_platform_error(error);
     }
@@ -108,7 +126,10 @@ FileKind ChannelList::attach_described(Channel& channel, platform::Handle handle
   const auto info = files_.describe(handle);
   if (info.error != 0) raise_platform_error(info.error);
   if (info.value.kind == FileKind::directory) raise_platform_error(EISDIR);
-  const bool disk = info.value.kind == FileKind::regular;
+  // The bytes read from a pipe are a file's, not keys pressed at a terminal: read with the rules
+  // of a disk file. Written, a pipe is a device: nothing cuts it to a length.
+  const bool disk = info.value.kind == FileKind::regular ||
+                    (info.value.kind == FileKind::stream && channel.mode() == ChannelMode::input);
   channel.attach(handle, disk ? ChannelKind::disk_file : ChannelKind::character_device,
                  info.value.identity);
   return info.value.kind;
@@ -155,6 +176,7 @@ void ChannelList::open_output_file(Channel& channel, const std::string& name) {
     return;
   }
   if (existing.error != 0) raise_platform_error(existing.error);
+  named(channel.number()).existed = existing.value.kind == FileKind::regular;
   // Before anything opens it for writing: writing the display file would destroy it, and a FIFO
   // read and written by the run itself would never end.
   if (open_for_input(channel, existing.value.identity)) {
@@ -334,8 +356,8 @@ void ChannelList::copy_unseen(ChannelNumber input, ChannelNumber output) noexcep
   Channel* from = search(input);
   Channel* to = search(output);
   if (from == nullptr || to == nullptr || from->mode() != ChannelMode::input || from->is_device() ||
-      !to->replaces() || from->large_block() != nullptr || to->write_buffer() != nullptr ||
-      !files_.may_copy_unseen()) {
+      from->is_stream() || !to->replaces() || from->large_block() != nullptr ||
+      to->write_buffer() != nullptr || !files_.may_copy_unseen()) {
     return;
   }
   void* block = memory_.allocate(kLargeBlockLength);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/file_system.h"
 #include "platform/memory.h"
 #include "strings/string_value.h"
@@ -48,6 +52,15 @@ class ChannelList {
   // The open channel with this number; raises 52 when there is none.
   Channel& find(ChannelNumber number);
   [[nodiscard]] bool any_open() const noexcept { return head_ != nullptr; }
+
+  // The file that the last open of a channel number reached, by its name on disk (the letter case
+  // matched; a symbolic link not followed), and whether an open for output found a file there to
+  // replace. An empty name when that open never got so far.
+  struct NameOnDisk {
+    std::string name;
+    bool existed = false;
+  };
+  [[nodiscard]] NameOnDisk name_on_disk(ChannelNumber number) const;
   [[nodiscard]] platform::FileSystem& files() const noexcept { return files_; }
 
  private:
@@ -69,9 +82,12 @@ class ChannelList {
   void unlink(Channel& channel) noexcept;
   void destroy(Channel& channel) noexcept;
 
+  NameOnDisk& named(ChannelNumber number);
+
   platform::FileSystem& files_;
   platform::Memory& memory_;
   Channel* head_ = nullptr;
+  std::vector<std::pair<ChannelNumber, NameOnDisk>> names_;  // the last open of each number
 };
 
 }  // namespace tessarel::textfile

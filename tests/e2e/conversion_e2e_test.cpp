@@ -126,14 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "\r\nT\r\n",
                     {"self.rip"},
                     "Error 70 at pgm-ctr: 414",
-                    "tessarel: self.RIP: read-only, busy, or the display file itself (creating the "
-                    "RIP file)",
+                    // The file by its name on disk, which the run would have replaced.
+                    "tessarel: SELF.RIP: read-only, busy, or the display file itself (replacing "
+                    "the RIP file)",
                     {}},
         FailureCase{"DirectoryAsDisplayFile",
                     "\r\nT\r\n",
                     {"."},
                     "Error 75 at pgm-ctr: 330",
-                    "tessarel: .: access denied (opening the display file)",
+                    "tessarel: .: a directory, no file (opening the display file)",
                     {}},
         FailureCase{"TitleTooLong",
                     "\r\n" + std::string(32740, 't') + "\r\n",
@@ -275,7 +276,7 @@ TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
   const auto run = run_tessarel({"HELLO1.BBS"}, options);
   EXPECT_EQ(run.standard_error,
             "Error 75 at pgm-ctr: 414\n"
-            "tessarel: HELLO1.RIP: access denied (creating the RIP file)\n");
+            "tessarel: HELLO1.RIP: access denied (replacing the RIP file)\n");
   EXPECT_EQ(run.exit_status, 75);
   EXPECT_EQ(dir.read("HELLO1.RIP"), "read only");
 }

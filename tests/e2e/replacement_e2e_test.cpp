@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
@@ -339,6 +341,64 @@ TEST(ReplacementEndToEnd, ASharedStickyDirectoryHasAnotherUsersRipFileRewrittenI
   EXPECT_EQ(inode_of(rip), old_inode);
   EXPECT_EQ(names_in(dir.path()),
             (std::set<std::string>{"HELLO1.BBS", "HELLO1.RIP", "TESSAREL.CFG", "tessarel"}));
+}
+
+// A FIFO as the display file carries a file's bytes: its RIP file is the one the same bytes in a
+// regular file give.
+class FifoAsDisplayFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FifoAsDisplayFile, GivesTheRipFileOfTheSameBytesInAFile) {
+  const std::string& bytes = GetParam();
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "\r\nT\r\n");
+  dir.write("FILE.BBS", bytes);
+  ASSERT_EQ(run_tessarel({"FILE.BBS"}, {.directory = dir.path()}).exit_status, 0);
+  const fs::path fifo = dir.path() / "PIPE.BBS";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  auto running = start_tessarel({"PIPE.BBS"}, {.directory = dir.path()});
+  int writer = -1;
+  ASSERT_TRUE(eventually(*running, [&] {
+    writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    return writer >= 0;
+  })) << "the run never opened the FIFO";
+  ASSERT_EQ(::write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(writer);
+  const auto run = running->wait(std::chrono::seconds(20));
+
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_EQ(dir.read("PIPE.RIP"), dir.read("FILE.RIP"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, FifoAsDisplayFile,
+                         ::testing::Values("one\r\ntwo\r\n", std::string("ab\r\n\x1aSAUCE\r\n"),
+                                           "lone\rline feed\ninside\r\nlast"),
+                         [](const auto& test) { return "Case" + std::to_string(test.index); });
+
+// A socket cannot be opened as a file: the run says so at the open, and makes no RIP file.
+TEST(ReplacementEndToEnd, ASocketAsTheDisplayFileIsRefusedAtTheOpen) {
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "\r\nT\r\n");
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = (dir.path() / "SOCK.BBS").string();
+  ASSERT_LT(path.size(), sizeof(address.sun_path));
+  path.copy(address.sun_path, path.size());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(::listen(listening, 1), 0);
+
+  const auto run = run_tessarel({"SOCK.BBS"}, {.directory = dir.path()});
+  ::close(listening);
+
+  EXPECT_EQ(run.standard_error,
+            "Error 75 at pgm-ctr: 330\n"
+            "tessarel: SOCK.BBS: a socket or a missing device, no file (opening the display "
+            "file)\n");
+  EXPECT_EQ(run.exit_status, 75);
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"SOCK.BBS", "TESSAREL.CFG"}));
 }
 
 }  // namespace

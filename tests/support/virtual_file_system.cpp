@@ -97,6 +97,11 @@ void VirtualFileSystem::add_device(const std::string& path, std::string input, b
   nodes_[normal(path)]->kind = terminal ? FileKind::terminal : FileKind::other;
 }
 
+void VirtualFileSystem::add_pipe(const std::string& path, std::string input) {
+  add_file(path, std::move(input));
+  nodes_[normal(path)]->kind = FileKind::stream;
+}
+
 bool VirtualFileSystem::exists(const std::string& path) const { return node(path) != nullptr; }
 
 std::string VirtualFileSystem::content(const std::string& path) const {
@@ -265,6 +270,7 @@ Result<std::size_t> VirtualFileSystem::read_at(Handle handle, std::uint64_t offs
   if (failure != 0) return {.error = failure};
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
+  if (found->second.node->kind == FileKind::stream) return {.error = ESPIPE};
   const std::string& bytes = found->second.node->content;
   if (bad_byte_ && bad_byte_->offset < bytes.size() && offset <= bad_byte_->offset &&
       bad_byte_->offset - offset < buffer.size() && node(bad_byte_->path) == found->second.node) {

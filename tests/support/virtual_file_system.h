@@ -63,6 +63,8 @@ class VirtualFileSystem final : public platform::FileSystem {
   void add_directory(const std::string& path);
   // A file that reads like a pipe or device: its bytes come once, one read at a time.
   void add_device(const std::string& path, std::string input, bool terminal = false);
+  // A pipe or FIFO: its bytes come once, one read at a time, and it has no offsets.
+  void add_pipe(const std::string& path, std::string input);
   [[nodiscard]] bool exists(const std::string& path) const;
   [[nodiscard]] std::string content(const std::string& path) const;
   std::string& mutable_content(const std::string& path);

@@ -118,10 +118,18 @@ TEST_F(ChannelListTest, AnOpenChannelNumberIsRefusedEvenForTheSameFile) {
   EXPECT_EQ(files.open_handles(), 1U);
 }
 
-TEST_F(ChannelListTest, LongNamesAreCutTo255Bytes) {
-  const std::string name(255, 'N');
-  files.add_file(name, "x");
-  EXPECT_EQ(open_input(1, name + std::string(45, 'Z')), 0);
+// A long name is opened whole: never cut to the name of another file, whose bytes it would read or
+// whose bytes it would replace.
+TEST_F(ChannelListTest, LongNamesAreOpenedWhole) {
+  const std::string cut(255, 'N');
+  files.add_file(cut, "another file");
+  EXPECT_EQ(open_input(1, cut + std::string(45, 'Z')), 53);
+  EXPECT_EQ(open_input(2, cut + "*"), 64) << "a wildcard past byte 255 counts too";
+  ASSERT_EQ(open_output(3, cut + "ZZ"), 0);
+  write_text(channels, 3, text("new"));
+  channels.close(3);
+  EXPECT_EQ(files.content(cut), "another file");
+  EXPECT_EQ(files.content(cut + "ZZ"), "new");
 }
 
 TEST_F(ChannelListTest, OutputCreatesMissingFilesInCapitalsAndReplacesExistingOnes) {

@@ -24,6 +24,8 @@ HandleInfo info_of(const struct stat& status) {
     info.kind = FileKind::regular;
   } else if (S_ISDIR(status.st_mode)) {
     info.kind = FileKind::directory;
+  } else if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    info.kind = FileKind::stream;
   }
   info.identity = {static_cast<std::uint64_t>(status.st_dev),
                    static_cast<std::uint64_t>(status.st_ino)};

@@ -42,6 +42,8 @@ Result<HandleInfo> info_of(HANDLE system, bool consoles_are_terminals) {
     DWORD mode = 0;
     info.kind = consoles_are_terminals && ::GetConsoleMode(system, &mode) != 0 ? FileKind::terminal
                                                                                : FileKind::other;
+  } else if (type == FILE_TYPE_PIPE) {
+    info.kind = FileKind::stream;
   } else if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
     return {.error = last_error()};
   }
