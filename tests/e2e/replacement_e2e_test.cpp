@@ -401,5 +401,35 @@ TEST(ReplacementEndToEnd, ASocketAsTheDisplayFileIsRefusedAtTheOpen) {
   EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"SOCK.BBS", "TESSAREL.CFG"}));
 }
 
+// Started with standard output and standard error closed, the run must not hand their numbers to
+// its files: the report would go into the RIP file, here one rewritten in place.
+TEST(ReplacementEndToEnd, ClosedStandardDescriptorsAreNoFileOfTheRun) {
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "\r\nT\r\n");
+  dir.write("LONG.BBS", "first\r\n" + std::string(32751, 'x') + "\r\n");
+  const fs::path rip = dir.write("LONG.RIP", kOldRip);
+  fs::create_hard_link(rip, dir.path() / "ALIAS.RIP");
+
+  const auto run = run_tessarel(
+      {"LONG.BBS"},
+      {.directory = dir.path(), .wrapper = {"sh", "-c", "exec \"$0\" \"$@\" >&- 2>&-"}});
+
+  EXPECT_EQ(run.exit_status, 15);
+  EXPECT_EQ(dir.read("LONG.RIP"), expected_rip("T", "first\r\n")) << "the report went into it";
+}
+
+// An answer that cannot be written is no answer.
+TEST(ReplacementEndToEnd, AHelpThatCannotBeWrittenIsAFailure) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  const TempDir dir;
+  for (const char* option : {"--help", "--version"}) {
+    const auto run = run_tessarel(
+        {option},
+        {.directory = dir.path(), .wrapper = {"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"}});
+    EXPECT_EQ(run.exit_status, 1) << option;
+    EXPECT_EQ(run.standard_error, "tessarel: write error: No space left on device\n") << option;
+  }
+}
+
 }  // namespace
 }  // namespace tessarel

@@ -66,8 +66,15 @@ struct FakeUserTerminal final : platform::UserTerminal {
 
 struct CapturedStandardOutput final : platform::StandardOutput {
   std::string text;
+  std::string error_text;  // what went to standard error
+  int failure = 0;         // an errno that every write fails with, when set
 
-  void write(std::string_view bytes) noexcept override { text += bytes; }
+  int write(std::string_view bytes) noexcept override {
+    if (failure != 0) return failure;
+    text += bytes;
+    return 0;
+  }
+  void write_to_standard_error(std::string_view line) noexcept override { error_text += line; }
 };
 
 }  // namespace tessarel::testing

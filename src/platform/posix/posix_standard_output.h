@@ -4,10 +4,11 @@
 
 namespace tessarel::platform {
 
-// File descriptor 1.
+// File descriptors 1 and 2.
 class PosixStandardOutput final : public StandardOutput {
  public:
-  void write(std::string_view bytes) noexcept override;
+  int write(std::string_view bytes) noexcept override;
+  void write_to_standard_error(std::string_view line) noexcept override;
 };
 
 }  // namespace tessarel::platform

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace tessarel::platform {
@@ -19,8 +20,14 @@ bool write_all(void* handle, std::string_view bytes) noexcept {
   return true;
 }
 
-void WindowsStandardOutput::write(std::string_view bytes) noexcept {
-  static_cast<void>(write_all(::GetStdHandle(STD_OUTPUT_HANDLE), bytes));
+int WindowsStandardOutput::write(std::string_view bytes) noexcept {
+  if (write_all(::GetStdHandle(STD_OUTPUT_HANDLE), bytes)) return 0;
+  // A full disk is what a failed write of the answer most often is; the rest are input/output.
+  return ::GetLastError() == ERROR_DISK_FULL ? ENOSPC : EIO;
+}
+
+void WindowsStandardOutput::write_to_standard_error(std::string_view line) noexcept {
+  static_cast<void>(write_all(::GetStdHandle(STD_ERROR_HANDLE), line));
 }
 
 }  // namespace tessarel::platform
