@@ -401,21 +401,34 @@ TEST(ReplacementEndToEnd, ASocketAsTheDisplayFileIsRefusedAtTheOpen) {
   EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"SOCK.BBS", "TESSAREL.CFG"}));
 }
 
-// Started with standard output and standard error closed, the run must not hand their numbers to
-// its files: the report would go into the RIP file, here one rewritten in place.
+// Started with descriptors 0, 1 and 2 closed, the run must not hand their numbers to its files,
+// where what is meant for standard error (a report) would go into them: they are /dev/null,
+// and the display file, a FIFO here, is open under another number.
 TEST(ReplacementEndToEnd, ClosedStandardDescriptorsAreNoFileOfTheRun) {
   const TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
-  dir.write("LONG.BBS", "first\r\n" + std::string(32751, 'x') + "\r\n");
-  const fs::path rip = dir.write("LONG.RIP", kOldRip);
-  fs::create_hard_link(rip, dir.path() / "ALIAS.RIP");
+  const fs::path fifo = dir.path() / "FIFO.BBS";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
-  const auto run = run_tessarel(
-      {"LONG.BBS"},
-      {.directory = dir.path(), .wrapper = {"sh", "-c", "exec \"$0\" \"$@\" >&- 2>&-"}});
-
-  EXPECT_EQ(run.exit_status, 15);
-  EXPECT_EQ(dir.read("LONG.RIP"), expected_rip("T", "first\r\n")) << "the report went into it";
+  auto running = start_tessarel(
+      {"FIFO.BBS"},
+      {.directory = dir.path(), .wrapper = {"sh", "-c", "exec \"$0\" \"$@\" <&- >&- 2>&-"}});
+  int writer = -1;
+  ASSERT_TRUE(eventually(*running, [&] {
+    writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    return writer >= 0;
+  })) << "the run never opened the display file";
+  ASSERT_TRUE(eventually(*running, [&] { return testing::holds_open(running->pid(), fifo); }));
+  const std::string fds = "/proc/" + std::to_string(running->pid()) + "/fd/";
+  for (const char* fd : {"0", "1", "2"}) {
+    std::error_code error;
+    EXPECT_EQ(fs::read_symlink(fds + fd, error), "/dev/null") << "descriptor " << fd;
+  }
+  ASSERT_EQ(::write(writer, "one\r\n", 5), 5);
+  ::close(writer);
+  const auto run = running->wait(std::chrono::seconds(20));
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(dir.read("FIFO.RIP"), expected_rip("T", "one\r\n"));
 }
 
 // An answer that cannot be written is no answer.

@@ -10,6 +10,7 @@
 #include "errors/run_time_error.h"
 #include "support/copy_model.h"
 #include "support/error_of.h"
+#include "support/fake_memory.h"
 #include "support/virtual_file_system.h"
 
 namespace tessarel::textfile {
@@ -202,6 +203,26 @@ TEST_F(LinesTest, APipeIsReadAsADiskFileIs) {
     EXPECT_EQ(read_all_of(c.bytes), c.lines) << "a regular file with the same bytes";
   }
   EXPECT_GT(files.count(FileOperation::read_at), 0U) << "the files were read at offsets";
+}
+
+// Without the memory for a large block a pipe is read through the small block, by the same rules;
+// with it, the block is the run's memory and goes back when the channel closes.
+TEST(PipeBlock, IsSmallWhenTheMemoryIsRefusedAndGivenBackAtTheClose) {
+  const std::string bytes = std::string(300, 'a') + "\r\nb\r\n\x1atrailer";
+  for (const std::size_t budget : {std::size_t{1024}, std::size_t{1024 * 1024}}) {
+    testing::VirtualFileSystem files;
+    testing::FakeMemory memory(budget);
+    StringSpace space;
+    ChannelList channels{files, memory};
+    files.add_pipe("PIPE", bytes);
+    channels.open_input(2, space.store("PIPE"));
+    std::vector<std::string> lines;
+    while (!channels.end_of_file(2)) lines.emplace_back(read_line(channels, space, 2).view());
+    EXPECT_EQ(lines, (std::vector<std::string>{std::string(300, 'a'), "b"})) << budget;
+    EXPECT_EQ(files.count(FileOperation::read) > 1, budget < textfile::kLargeBlockLength) << budget;
+    channels.close(2);
+    EXPECT_EQ(memory.in_use, 0U) << budget;
+  }
 }
 
 // A write that fails: out of space is a short write (57 on a device, 61 on a disk), a pipe
