@@ -31,7 +31,7 @@ TEST(Answers, AreWrittenOrTheFailureIsSaid) {
     EXPECT_EQ(program.run({"--version"}), failure == 0 ? 0 : 1);
     EXPECT_EQ(program.standard_output.text, failure == 0 ? std::string(kVersion) : "");
     EXPECT_EQ(
-        program.standard_output.error_text,
+        program.standard_error.text,
         failure == 0 ? "" : "tessarel: write error: " + std::string(std::strerror(failure)) + "\n");
     EXPECT_FALSE(program.platform.console_made) << "no screen for an option";
   }

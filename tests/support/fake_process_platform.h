@@ -66,15 +66,13 @@ struct FakeUserTerminal final : platform::UserTerminal {
 
 struct CapturedStandardOutput final : platform::StandardOutput {
   std::string text;
-  std::string error_text;  // what went to standard error
-  int failure = 0;         // an errno that every write fails with, when set
+  int failure = 0;  // an errno that every write fails with, when set
 
   int write(std::string_view bytes) noexcept override {
     if (failure != 0) return failure;
     text += bytes;
     return 0;
   }
-  void write_to_standard_error(std::string_view line) noexcept override { error_text += line; }
 };
 
 }  // namespace tessarel::testing

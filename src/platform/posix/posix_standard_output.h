@@ -1,14 +1,19 @@
 #pragma once
 
+#include <unistd.h>
+
 #include "platform/standard_output.h"
 
 namespace tessarel::platform {
 
-// File descriptors 1 and 2.
+// Standard output, or another file descriptor given.
 class PosixStandardOutput final : public StandardOutput {
  public:
+  explicit PosixStandardOutput(int descriptor = STDOUT_FILENO) noexcept : descriptor_(descriptor) {}
   int write(std::string_view bytes) noexcept override;
-  void write_to_standard_error(std::string_view line) noexcept override;
+
+ private:
+  int descriptor_;
 };
 
 }  // namespace tessarel::platform

@@ -21,13 +21,10 @@ bool write_all(void* handle, std::string_view bytes) noexcept {
 }
 
 int WindowsStandardOutput::write(std::string_view bytes) noexcept {
-  if (write_all(::GetStdHandle(STD_OUTPUT_HANDLE), bytes)) return 0;
-  // A full disk is what a failed write of the answer most often is; the rest are input/output.
+  const DWORD which = stream_ == Stream::error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+  if (write_all(::GetStdHandle(which), bytes)) return 0;
+  // A full disk is what a failed write of an answer most often is; the rest are input/output.
   return ::GetLastError() == ERROR_DISK_FULL ? ENOSPC : EIO;
-}
-
-void WindowsStandardOutput::write_to_standard_error(std::string_view line) noexcept {
-  static_cast<void>(write_all(::GetStdHandle(STD_ERROR_HANDLE), line));
 }
 
 }  // namespace tessarel::platform
