@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "view/art_warnings.h"
 #include "view/output_name.h"
 #include "view/png_image.h"
 #include "view/terminal.h"
@@ -126,7 +127,10 @@ int main(int argc, char** argv) {
   }
 
   tessarel::view::Terminal terminal;
-  terminal.receive(data);
+  const std::vector<std::string> warnings = tessarel::view::receive_with_warnings(terminal, data);
+  for (const std::string& warning : warnings) {
+    std::cerr << kProgram << ": " << input_name << ": warning: " << warning << '\n';
+  }
   for (const std::string& command : terminal.not_drawn()) {
     std::cerr << kProgram << ": " << input_name << ": not drawn: " << command << '\n';
   }
