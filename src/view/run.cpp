@@ -126,8 +126,9 @@ class Run {
     if (found.error != 0) return fail(entry, found.path, reason_of(found.error));
     const std::filesystem::path input(found.path);
     std::error_code error;
-    if (std::filesystem::is_directory(input, error))
+    if (std::filesystem::is_directory(input, error)) {
       return fail(entry, found.path, reason_of(EISDIR));
+    }
     errno = 0;
     std::ifstream in(input, std::ios::binary);
     if (!in) return fail(entry, found.path, reason_of(errno != 0 ? errno : ENOENT));

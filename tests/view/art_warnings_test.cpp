@@ -119,31 +119,29 @@ TEST(ArtWarnings, TheHeaderIsItsFiveLinesWithTheirEnds) {
   const std::string full = header("Board <b> & co");
   EXPECT_EQ(tessarel_header_length(full + "art\r\n"), full.size());
   EXPECT_EQ(tessarel_header_length(full), full.size());
+  std::string lf_ends = full;
+  for (std::size_t at = lf_ends.find("\r\n"); at != std::string::npos;
+       at = lf_ends.find("\r\n", at)) {
+    lf_ends.erase(at, 1);
+  }
+  std::string lower_case = full;
+  lower_case[2] = 'n';
+  std::string no_marks = full;
+  no_marks.erase(no_marks.find("<>"), 2);
+  std::string overlapping(conversion::kHeaderLine1);
+  overlapping += "\r\n";
+  overlapping += conversion::kHeaderLine2;
+  overlapping += "\r\n!|1U060900000000<>\r\n";
   struct Case {
     const char* what;
     std::string data;
   };
   for (const Case& c : {
            Case{"cut short", full.substr(0, full.size() - 1)},
-           Case{"lines ending in LF",
-                [&] {
-                  std::string lf = full;
-                  for (std::size_t at = lf.find("\r\n"); at != std::string::npos;
-                       at = lf.find("\r\n", at)) {
-                    lf.erase(at, 1);
-                  }
-                  return lf;
-                }()},
-           Case{"no title marks", std::string(full).replace(full.find("<>"), 2, "")},
-           Case{"the title line's head and tail overlapping",
-                std::string(conversion::kHeaderLine1) + "\r\n" +
-                    std::string(conversion::kHeaderLine2) + "\r\n!|1U060900000000<>\r\n"},
-           Case{"lower case",
-                [&] {
-                  std::string lower = full;
-                  lower[2] = 'n';
-                  return lower;
-                }()},
+           Case{"lines ending in LF", lf_ends},
+           Case{"no title marks", no_marks},
+           Case{"the title line's head and tail overlapping", overlapping},
+           Case{"lower case", lower_case},
            Case{"empty", ""},
        }) {
     EXPECT_EQ(tessarel_header_length(c.data), std::nullopt) << c.what;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -37,22 +38,26 @@ TEST(HtmlText, EscapesMarkupAndKeepsThePageUtf8) {
     std::string text;
     std::string html;
   };
-  const std::string replacement = "\xEF\xBF\xBD";
+  // In the expectations '*' stands for U+FFFD.
+  const auto fffd = [](std::string_view pattern) {
+    std::string out;
+    for (const char c : pattern) {
+      out += c == '*' ? std::string_view("\xEF\xBF\xBD") : std::string_view(&c, 1);
+    }
+    return out;
+  };
   for (const Case& c : {
            Case{"plain NAME-1.RIP", "plain NAME-1.RIP"},
            Case{"<script>&\"'", "&lt;script&gt;&amp;&quot;&#39;"},
            Case{"&amp;", "&amp;amp;"},
            Case{"caf\xC3\xA9 \xE2\x95\x94 \xF0\x9F\x8E\xA8",
                 "caf\xC3\xA9 \xE2\x95\x94 \xF0\x9F\x8E\xA8"},
-           Case{"cp437 \xBA\xB0\xFF", "cp437 " + replacement + replacement + replacement},
-           Case{"cut \xE2\x95", "cut " + replacement + replacement},
-           Case{"overlong \xC0\xAF \xE0\x80\xAF", "overlong " + replacement + replacement + " " +
-                                                      replacement + replacement + replacement},
-           Case{"surrogate \xED\xA0\x80", "surrogate " + replacement + replacement + replacement},
-           Case{"beyond \xF4\x90\x80\x80",
-                "beyond " + replacement + replacement + replacement + replacement},
-           Case{std::string("esc\x1b[2Jnul") + '\0' + "del\x7F" + "tab\t",
-                "esc" + replacement + "[2Jnul" + replacement + "del" + replacement + "tab\t"},
+           Case{"cp437 \xBA\xB0\xFF", fffd("cp437 ***")},
+           Case{"cut \xE2\x95", fffd("cut **")},
+           Case{"overlong \xC0\xAF \xE0\x80\xAF", fffd("overlong ** ***")},
+           Case{"surrogate \xED\xA0\x80", fffd("surrogate ***")},
+           Case{"beyond \xF4\x90\x80\x80", fffd("beyond ****")},
+           Case{std::string("esc\x1b[2Jnul\0del\x7Ftab\t", 19), fffd("esc*[2Jnul*del*tab\t")},
        }) {
     EXPECT_EQ(html_text(c.text), c.html) << c.text;
   }

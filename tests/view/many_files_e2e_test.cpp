@@ -104,20 +104,21 @@ TEST(ManyFiles, WarnsWhatTheTextWindowDoesToTheSampleArt) {
     const char* file;
     std::string warnings;
   };
-  const std::string cut = "warning: text cut at the text window's right edge (82 columns) in ";
-  const std::string fit =
-      " columns; convert with TESSAREL_COLUMNS=80 to fit the art to 80 columns\n";
-  const std::string shows = " on; the picture shows the last screen\n";
+  const auto cut = [](std::string_view lines, int line, int width) {
+    std::string text = "warning: text cut at the text window's right edge (82 columns) in ";
+    text += lines;
+    text += ", the widest display line " + std::to_string(line);
+    text += " at " + std::to_string(width);
+    text += " columns; convert with TESSAREL_COLUMNS=80 to fit the art to 80 columns\n";
+    return text;
+  };
   for (const Case& c : {
            Case{"art/burps/bs-alove.RIP",
                 "warning: 26 rows scroll out of the top of the text window (34 rows), from "
-                "display line 34" +
-                    shows},
+                "display line 34 on; the picture shows the last screen\n"},
            Case{"art/burps/bs-ansilove.RIP", ""},
-           Case{"art/cleaner/cl!-al02.RIP",
-                cut + "1 display line, the widest display line 14 at 960" + fit},
-           Case{"art/cleaner/cl!-al05.RIP",
-                cut + "3 display lines, the widest display line 15 at 239" + fit},
+           Case{"art/cleaner/cl!-al02.RIP", cut("1 display line", 14, 960)},
+           Case{"art/cleaner/cl!-al05.RIP", cut("3 display lines", 15, 239)},
        }) {
     const std::string name = std::filesystem::path(c.file).filename().string();
     copy_fixture(dir, c.file, name);
@@ -151,11 +152,12 @@ TEST(Gallery, PutsThePicturesAndThePageInTheFolder) {
   }
   EXPECT_FALSE(dir.exists("A.PNG"));
   const std::string page = dir.read("gallery/index.html");
+  const char* const kMarkupImage =
+      "<img src=\"%3CI%3E%26%22%27.PNG\" width=\"640\" height=\"350\" "
+      "alt=\"&lt;i&gt;&amp;&quot;&#39;.rip\">";
   for (const char* part : {"<img src=\"A.PNG\" width=\"640\" height=\"350\" alt=\"A.RIP\">",
                            "<img src=\"A-2.PNG\" width=\"640\" height=\"350\" alt=\"old/a.rip\">",
-                           "<img src=\"%3CI%3E%26%22%27.PNG\" width=\"640\" height=\"350\" "
-                           "alt=\"&lt;i&gt;&amp;&quot;&#39;.rip\">",
-                           "<img src=\"A.ANS.PNG\"", "<h2>missing.rip</h2>",
+                           kMarkupImage, "<img src=\"A.ANS.PNG\"", "<h2>missing.rip</h2>",
                            "failed: No such file or directory", "<p class=\"size\">20 bytes</p>"}) {
     EXPECT_NE(page.find(part), std::string::npos) << part;
   }
