@@ -34,7 +34,8 @@ class ArtWatch final : public TextWindowWatcher {
   void start_line(std::size_t number) { line_ = number; }
 
   void cut(int column) override {
-    if (cut_lines_ == 0) cut_columns_ = window_.columns();
+    if (cut_characters_ == 0) cut_columns_ = window_.columns();
+    ++cut_characters_;
     if (line_ != last_cut_line_) {
       ++cut_lines_;
       last_cut_line_ = line_;
@@ -62,8 +63,9 @@ class ArtWatch final : public TextWindowWatcher {
 
   [[nodiscard]] std::vector<std::string> warnings() const {
     std::vector<std::string> out;
-    if (cut_lines_ > 0) {
-      out.push_back("text cut at the text window's right edge (" + std::to_string(cut_columns_) +
+    if (cut_characters_ > 0) {
+      out.push_back(counted(cut_characters_, "character") +
+                    " cut at the text window's right edge (" + std::to_string(cut_columns_) +
                     " columns) in " + counted(cut_lines_, "display line") +
                     ", the widest display line " + std::to_string(widest_line_) + " at " +
                     std::to_string(widest_) +
@@ -89,6 +91,7 @@ class ArtWatch final : public TextWindowWatcher {
  private:
   const TextWindow& window_;
   std::size_t line_ = 0;
+  std::size_t cut_characters_ = 0;
   std::size_t cut_lines_ = 0;
   std::size_t last_cut_line_ = 0;
   int cut_columns_ = 0;

@@ -39,10 +39,16 @@ std::vector<std::string> warnings_of(const std::string& data) {
   return receive_with_warnings(terminal, data);
 }
 
-std::string cut(const std::string& lines, int line, int columns) {
-  return "text cut at the text window's right edge (82 columns) in " + lines + ", the widest " +
-         "display line " + std::to_string(line) + " at " + std::to_string(columns) +
-         " columns; convert with TESSAREL_COLUMNS=80 to fit the art to 80 columns";
+// The warning about cut text: how many characters went past the edge, in how many lines, and the
+// widest line.
+std::string cut(const std::string& characters, const std::string& lines, int line, int columns) {
+  std::string text = characters;
+  text += " cut at the text window's right edge (82 columns) in ";
+  text += lines;
+  text += ", the widest display line " + std::to_string(line);
+  text += " at " + std::to_string(columns);
+  text += " columns; convert with TESSAREL_COLUMNS=80 to fit the art to 80 columns";
+  return text;
 }
 
 TEST(ArtWarnings, FollowTheTextWindowOfTheHeader) {
@@ -55,16 +61,18 @@ TEST(ArtWarnings, FollowTheTextWindowOfTheHeader) {
   const std::vector<Case> cases = {
       {"80-column art", {std::string(80, '#'), "\x1b[1;31m" + std::string(80, '#')}, {}},
       {"a line as wide as the window", {x82}, {}},
-      {"one column more", {"ok", x82 + "y"}, {cut("1 display line", 2, 83)}},
+      {"one column more", {"ok", x82 + "y"}, {cut("1 character", "1 display line", 2, 83)}},
       {"the widest of several, the first of equals",
        {x82 + "yy", "short", x82 + std::string(20, 'y'), x82 + std::string(20, 'y')},
-       {cut("3 display lines", 3, 102)}},
+       {cut("42 characters", "3 display lines", 3, 102)}},
       // Colours change past the edge without bringing the text back; a cursor move forward
       // counts its columns, and the character after it (drawn on the last column) is cut too.
-      {"colours past the edge", {x82 + "\x1b[31myy\x1b[0m"}, {cut("1 display line", 1, 84)}},
+      {"colours past the edge",
+       {x82 + "\x1b[31myy\x1b[0m"},
+       {cut("2 characters", "1 display line", 1, 84)}},
       {"a move forward past the edge",
        {std::string(80, 'x') + "\x1b[10Cy"},
-       {cut("1 display line", 1, 91)}},
+       {cut("1 character", "1 display line", 1, 91)}},
       {"a move forward within the window", {"\x1b[70Cy"}, {}},
       // A carriage return inside a line would end it in tessarel; a move back brings text in.
       {"back to the left edge", {x82 + "\x1b[82Dshort"}, {}},
@@ -93,8 +101,9 @@ TEST(ArtWarnings, ComeInTheOrderCutScrollStaircase) {
   lines[4] = std::string(90, 'w') + "\nx";
   const std::vector<std::string> warnings = warnings_of(rip_file(lines));
   ASSERT_EQ(warnings.size(), 3u);
-  // The line feed keeps the column, past the edge: the "x" after it stands in column 91.
-  EXPECT_EQ(warnings[0], cut("1 display line", 5, 91));
+  // 8 of the w's are cut; the line feed keeps the column, past the edge: the "x" after it stands
+  // in column 91 and is cut too.
+  EXPECT_EQ(warnings[0], cut("9 characters", "1 display line", 5, 91));
   // The line feed in display line 5 takes a row of its own: 36 rows in all.
   EXPECT_EQ(warnings[1].substr(0, 52), "3 rows scroll out of the top of the text window (34 ");
   EXPECT_NE(warnings[1].find("from display line 33 on"), std::string::npos) << warnings[1];

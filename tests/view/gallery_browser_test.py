@@ -35,8 +35,9 @@ HEADER = [
 # of 100 columns: cut at the window's 82.
 MARKUP_NAME = "<b>&\"x'\u00e9 #1.rip"
 MARKUP_WARNING = (
-    "text cut at the text window's right edge (82 columns) in 1 display line, the widest "
-    "display line 1 at 100 columns; convert with TESSAREL_COLUMNS=80 to fit the art to 80 columns"
+    "18 characters cut at the text window's right edge (82 columns) in 1 display line, the "
+    "widest display line 1 at 100 columns; convert with TESSAREL_COLUMNS=80 to fit the art to 80 "
+    "columns"
 )
 
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/run_binary.h"
+#include "support/posix/run_binary.h"
+#include "support/posix/tmux_pane.h"
 #include "support/temp_dir.h"
-#include "support/tmux_pane.h"
 #include "view/png_image.h"
 #include "view_test_support.h"
 
@@ -97,15 +97,18 @@ TEST(ManyFiles, ADisplayFileKeepsItsWholeNameInItsPicture) {
 }
 
 // What the header's window does to the sample art: the widths counted in columns of each display
-// line (characters and cursor moves forward), the rows from their number against 34.
+// line (characters and cursor moves forward), the characters cut those that fall in column 83 or
+// later, the rows from their number against 34.
 TEST(ManyFiles, WarnsWhatTheTextWindowDoesToTheSampleArt) {
   const TempDir dir;
   struct Case {
     const char* file;
     std::string warnings;
   };
-  const auto cut = [](std::string_view lines, int line, int width) {
-    std::string text = "warning: text cut at the text window's right edge (82 columns) in ";
+  const auto cut = [](std::string_view characters, std::string_view lines, int line, int width) {
+    std::string text = "warning: ";
+    text += characters;
+    text += " cut at the text window's right edge (82 columns) in ";
     text += lines;
     text += ", the widest display line " + std::to_string(line);
     text += " at " + std::to_string(width);
@@ -117,8 +120,8 @@ TEST(ManyFiles, WarnsWhatTheTextWindowDoesToTheSampleArt) {
                 "warning: 26 rows scroll out of the top of the text window (34 rows), from "
                 "display line 34 on; the picture shows the last screen\n"},
            Case{"art/burps/bs-ansilove.RIP", ""},
-           Case{"art/cleaner/cl!-al02.RIP", cut("1 display line", 14, 960)},
-           Case{"art/cleaner/cl!-al05.RIP", cut("3 display lines", 15, 239)},
+           Case{"art/cleaner/cl!-al02.RIP", cut("878 characters", "1 display line", 14, 960)},
+           Case{"art/cleaner/cl!-al05.RIP", cut("306 characters", "3 display lines", 15, 239)},
        }) {
     const std::string name = std::filesystem::path(c.file).filename().string();
     copy_fixture(dir, c.file, name);

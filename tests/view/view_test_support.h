@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/run_binary.h"
+#include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
 #include "view/terminal.h"
 
