@@ -152,6 +152,7 @@ class Run {
 
   void write_page() {
     const std::filesystem::path page = *options_.html / kPageName;
+    errno = 0;
     std::ofstream out(page, std::ios::binary | std::ios::trunc);
     if (out) {
       out << gallery_page(entries_, picture_width(options_.picture) / options_.picture.scale,
