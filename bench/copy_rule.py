@@ -7,7 +7,7 @@ Reads the whole display file, cuts it at the first byte 26, splits it into lines
 (a LF right after a CR belongs to the line end; a lone LF is an ordinary byte, unless the first
 line end of the file is a LF: then every LF ends a line too) and writes the header and every line
 ended with CR LF to PREFIX + NAME up to its first '.' + '.RIP'. The configuration's lines end at
-CR, CR LF or LF.
+CR, CR LF or LF; the title's backslash, "|" and "!" are written after a backslash.
 """
 
 import sys
@@ -34,6 +34,10 @@ def lines_of(data, lf_ends=None):
     return lines
 
 
+def rip_text(text):
+    return bytes(b for byte in text for b in ((92, byte) if byte in b"\\|!" else (byte,)))
+
+
 def main():
     name = sys.argv[1]
     with open("TESSAREL.CFG", "rb") as config:
@@ -42,8 +46,8 @@ def main():
         lines = lines_of(display.read())
     rip_name = prefix + name.encode().split(b".", 1)[0] + b".RIP"
     with open(rip_name, "wb") as rip:
-        for line in [b"@NOPAUSE@", HEADER_2, b"!|1U060900000000<>" + title + b"<>", HEADER_4,
-                     HEADER_5]:
+        header_3 = b"!|1U060900000000<>" + rip_text(title) + b"<>"
+        for line in [b"@NOPAUSE@", HEADER_2, header_3, HEADER_4, HEADER_5]:
             rip.write(line + b"\r\n")
         for line in lines:
             rip.write(line + b"\r\n")

@@ -37,10 +37,13 @@ void Driver::run() {
     if (at(229, [&] { return tail == empty; })) usage_message();
   }
 
-  // The configuration: the path prefix and the title text, its first two lines.
+  // The configuration: the path prefix and the title text, its first two lines. They may end in
+  // CR, CR LF or LF: a LF in a path or a title is never meant.
   now(Step::opening_the_configuration);
   StringValue config_name = constant(241, kConfigFileName);
-  at(257, [&] { channels_.open_input(kConfigChannel, std::move(config_name)); });
+  at(257, [&] {
+    channels_.open_input(kConfigChannel, std::move(config_name), textfile::LineEnds::any);
+  });
   now(Step::reading_the_path_prefix);
   assign(274, path_prefix_, at(267, [&] { return read_line(channels_, space_, kConfigChannel); }));
   now(Step::reading_the_title_text);
@@ -83,7 +86,13 @@ void Driver::copy() {
   write_line(431, 435, constant(427, kHeaderLine1));
   write_line(452, 456, constant(448, kHeaderLine2));
   now(Step::labelling_the_title_button);
-  StringValue labelled = concatenate(481, constant(469, kHeaderLine3Head), load(477, title_text_));
+  // The title goes in as a RIPscrip text parameter, so that the terminal shows it as typed.
+  StringValue labelled;
+  {
+    const StringValue head = constant(469, kHeaderLine3Head);
+    const StringValue& title = load(477, title_text_);
+    labelled = at(481, [&] { return space_.concatenate(head, rip_text(space_, title)); });
+  }
   StringValue line3 = concatenate(492, labelled, constant(488, kHeaderLine3Tail));
   labelled = StringValue();
   now(Step::writing_the_header);

@@ -51,8 +51,9 @@ void ChannelList::destroy(Channel& channel) noexcept {
   memory_.release(&channel, sizeof(Channel));
 }
 
-void ChannelList::open_input(ChannelNumber number, strings::StringValue name) {
+void ChannelList::open_input(ChannelNumber number, strings::StringValue name, LineEnds ends) {
   open(number, name, ChannelMode::input);
+  find(number).set_line_ends(ends);
 }
 
 void ChannelList::open_output(ChannelNumber number, strings::StringValue name) {

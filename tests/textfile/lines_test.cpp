@@ -158,6 +158,14 @@ TEST_F(LinesTest, AFileOfLfLinesIsNotOneLongLine) {
   EXPECT_THAT(lines, ::testing::Each(std::string(79, 'L')));
 }
 
+TEST_F(LinesTest, AChannelOpenedForAnyLineEndEndsALineAtEveryOne) {
+  files.add_file("CFG", "A\rB\nC\r\n\nD");
+  channels.open_input(1, text("CFG"), LineEnds::any);
+  std::vector<std::string> lines;
+  while (!channels.end_of_file(1)) lines.emplace_back(read_line(channels, space, 1).view());
+  EXPECT_THAT(lines, ElementsAreArray({"A", "B", "C", "", "D"}));
+}
+
 TEST_F(LinesTest, ReadingPastTheDataRaises62AndConsumesNothing) {
   files.add_file("CFG", std::string("PREFIX\r\n\x1a"
                                     "rest"));
