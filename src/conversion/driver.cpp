@@ -27,14 +27,14 @@ constexpr std::string_view kConfigFileName = "TESSAREL.CFG";
 
 }  // namespace
 
-void Driver::run() {
+int Driver::run() {
   at(207, [&] { process_.main_program_start(); });
   at(214, [&] { console_.clear_screen(); });
   {
     now(Step::taking_the_command_tail);
     StringValue tail = command_tail(218);
     StringValue empty = constant(225, "");
-    if (at(229, [&] { return tail == empty; })) usage_message();
+    if (at(229, [&] { return tail == empty; })) return usage_message();
   }
 
   // The configuration: the path prefix and the title text, its first two lines. They may end in
@@ -76,7 +76,7 @@ void Driver::run() {
     settle_writes(error);
     throw;
   }
-  at(615, [&] { process_.orderly_end(kConverted); });
+  return at(615, [&] { return process_.orderly_end(kConverted); });
 }
 
 // The header and every line of the display file, into the RIP file, which is then closed.

@@ -27,8 +27,10 @@ class Driver {
         space_(space),
         command_line_(command_line) {}
 
-  // Ends through the process's orderly end on every path; never returns.
-  void run();
+  // Ends through the process's orderly end on every path: a finished conversion and the usage
+  // message return the status it gives; a run-time error leaves as the exception it is, a break
+  // found at a break check as the process's ProcessEnd.
+  int run();
 
   // What the program was doing when a run-time error ended it, for the line that explains the
   // report where there is no screen: the file involved, by the name the program built for it
@@ -62,7 +64,8 @@ class Driver {
     showing_the_usage_message,
   };
 
-  void usage_message();
+  // Returns the exit status of its orderly end.
+  int usage_message();
   void copy();
   void settle_writes(RunTimeError& error);
   void now(Step step) noexcept { step_ = step; }

@@ -96,7 +96,7 @@ int run_program(platform::Platform& platform, std::span<const char* const> argum
   platform.signals().clear_break_request();
   try {
     try {
-      run->driver.run();
+      return run->driver.run();
     } catch (const RunTimeError& error) {
       run->process.report(error, run->driver.failed_step());
     }
@@ -107,7 +107,7 @@ int run_program(platform::Platform& platform, std::span<const char* const> argum
     // its channels, console and signals given back as the parts go.
     return errors::kOutOfMemory;
   }
-  return kConverted;  // not reached: every path ends through the orderly end
+  return kConverted;  // not reached: the report ends through the orderly end
 }
 
 }  // namespace tessarel::program

@@ -145,32 +145,43 @@ void ChannelList::open_output_file(Channel& channel, const std::string& name) {
   }
   if (existing.value.kind == FileKind::directory) raise_platform_error(EISDIR);
 
-  // Opening it for writing asks whether it may be written: a file refused stays untouched, even
-  // where its directory would let a new file take its place.
+  if (existing.value.kind == FileKind::regular && existing.value.links <= 1) {
+    replace_existing(channel, path, existing.value);
+    return;
+  }
   const auto opened = files_.open(path, Access::write);
   if (opened.error == ENOENT && existing.value.kind == FileKind::regular) {
     replace(channel, path, {}, nullptr);  // gone since it was looked at: a new file
     return;
   }
   if (opened.error != 0) raise_platform_error(opened.error);
-  if (existing.value.kind != FileKind::regular || existing.value.links > 1) {
-    write_in_place(channel, opened.value);
+  write_in_place(channel, opened.value);
+}
+
+// A regular file with one name. Whether it may be written is asked first: a file refused stays
+// untouched, even where its directory would let a new file take its place.
+void ChannelList::replace_existing(Channel& channel, const std::string& path,
+                                   const platform::HandleInfo& existing) {
+  const int refused = files_.may_write(path);
+  if (refused == ENOENT) {
+    replace(channel, path, {}, nullptr);  // gone since it was looked at: a new file
     return;
   }
+  if (refused != 0) raise_platform_error(refused);
   auto temporary = files_.create_temporary(path);
   if (temporary.error == EACCES || temporary.error == EPERM) {
+    const auto opened = files_.open(path, Access::write);
+    if (opened.error != 0) raise_platform_error(opened.error);
     write_in_place(channel, opened.value);
     return;
   }
-  // It was opened only to be asked, and nothing was written through it.
-  static_cast<void>(files_.close(opened.value));
   if (temporary.error != 0) {
     // Creating finds nothing only when a directory of the path is missing (it may have gone since
     // the name was resolved): that is path not found, not file not found.
     if (temporary.error == ENOENT) throw RunTimeError(errors::kPathNotFound);
     raise_platform_error(temporary.error);
   }
-  replace(channel, path, std::move(temporary.value), &existing.value);
+  replace(channel, path, std::move(temporary.value), &existing);
 }
 
 void ChannelList::write_in_place(Channel& channel, platform::Handle handle) {

@@ -57,6 +57,8 @@ class ChannelList {
   void open_output_file(Channel& channel, const std::string& path);
   // Gives the channel the handle as the kind of file it is; refuses a directory.
   platform::FileKind attach_described(Channel& channel, platform::Handle handle);
+  void replace_existing(Channel& channel, const std::string& path,
+                        const platform::HandleInfo& existing);
   void write_in_place(Channel& channel, platform::Handle handle);
   void replace(Channel& channel, const std::string& path, platform::Temporary temporary,
                const platform::HandleInfo* old);

@@ -3,8 +3,8 @@
 // error, and writes nothing on standard output.
 #include "console/console.h"
 #include "platform/clock.h"
-#include "platform/posix_speaker.h"
-#include "platform/posix_terminal.h"
+#include "platform/posix/posix_speaker.h"
+#include "platform/posix/posix_terminal.h"
 
 int main() {
   using namespace tessarel;

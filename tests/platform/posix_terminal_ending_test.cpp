@@ -1,4 +1,4 @@
-#include "platform/posix_terminal_ending.h"
+#include "platform/posix/posix_terminal_ending.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/posix_terminal.h"
+#include "platform/posix/posix_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/posix_speaker.h"
+#include "platform/posix/posix_speaker.h"
 #include "support/temp_dir.h"
 
 namespace tessarel::platform {

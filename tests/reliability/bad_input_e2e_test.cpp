@@ -2,6 +2,7 @@
 // ends with its numbered report, and in neither case is a file lost, changed or left behind that
 // should not be.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -207,6 +208,65 @@ INSTANTIATE_TEST_SUITE_P(
                  "my dir/A B.RIP",
                  expected_rip(" \tT ", "ab\r\n")}),
     [](const auto& test) { return test.param.name; });
+
+// The longest line as the display file is read where the table above does not read it: a
+// regular file in 128-byte blocks, since a RIP file with a second hard link is rewritten in place
+// and so copied call for call, and a FIFO. (A new RIP file is copied in large blocks:
+// ALineOfTheLongestLength above.)
+struct LongLine {
+  std::string name;
+  bool fifo;  // the display file is a FIFO that a writer fills; otherwise a regular file
+  std::size_t length;
+  std::string report;  // empty: the conversion completes
+};
+
+void PrintTo(const LongLine& c, std::ostream* out) { *out << c.name; }
+
+class LongestLine : public ::testing::TestWithParam<LongLine> {};
+
+TEST_P(LongestLine, IsCopiedAndOneByteMoreIsReported) {
+  const LongLine& c = GetParam();
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "\r\nT\r\n");
+  // Lines that end in a carriage return alone end so in a FIFO too, whatever is read after it.
+  const std::string display = "a\r" + std::string(c.length, '\xdb') + "\rz";
+  testing::BinaryOptions options{.directory = dir.path()};
+  if (c.fifo) {
+    dir.write("BYTES", display);
+    ASSERT_EQ(::mkfifo((dir.path() / "WIDE.ANS").c_str(), 0600), 0);
+    // The writer's open waits for the run to open the FIFO for reading.
+    options.wrapper = {"/bin/sh", "-c", "cat BYTES >WIDE.ANS 2>/dev/null & exec \"$@\"", "sh"};
+  } else {
+    dir.write("WIDE.ANS", display);
+  }
+  dir.write("WIDE.RIP", "an older conversion\r\n");
+  fs::create_hard_link(dir.path() / "WIDE.RIP", dir.path() / "ALIAS.RIP");
+
+  const auto run = run_tessarel({"WIDE.ANS"}, options);
+
+  ASSERT_FALSE(run.timed_out);
+  if (c.report.empty()) {
+    EXPECT_EQ(run.standard_error, "");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(dir.read("ALIAS.RIP") == expected_rip("T", display))
+        << dir.read("ALIAS.RIP").size() << " bytes";
+  } else {
+    EXPECT_EQ(run.standard_error, c.report + "\n");
+    EXPECT_EQ(run.exit_status, 15);
+  }
+}
+
+const std::string kTooLong =
+    "Error 15 at pgm-ctr: 566\n"
+    "tessarel: WIDE.ANS: more than 32750 bytes (reading a line of the display file)";
+
+INSTANTIATE_TEST_SUITE_P(Table, LongestLine,
+                         ::testing::Values(LongLine{"RegularFileCallForCall", false, 32750, ""},
+                                           LongLine{"RegularFileCallForCallOneByteMore", false,
+                                                    32751, kTooLong},
+                                           LongLine{"Fifo", true, 32750, ""},
+                                           LongLine{"FifoOneByteMore", true, 32751, kTooLong}),
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace tessarel::reliability

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -65,6 +67,15 @@ class LinesTest : public ::testing::Test {
   ChannelList channels{files, platform::free_store()};
 };
 
+// Where the bytes differ from those expected, or nothing: a message that stays short however
+// long the file.
+std::string first_difference(const std::string& bytes, const std::string& expected) {
+  const auto [at, _] = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());
+  if (at == bytes.end() && bytes.size() == expected.size()) return "";
+  return std::to_string(bytes.size()) + " bytes, " + std::to_string(expected.size()) +
+         " expected, the first difference at byte " + std::to_string(at - bytes.begin());
+}
+
 struct LineCase {
   std::string name;
   std::string bytes;
@@ -78,10 +89,15 @@ class LineRules : public LinesTest, public ::testing::WithParamInterface<LineCas
 
 TEST_P(LineRules, ReadAndCopy) {
   const LineCase& c = GetParam();
+  std::size_t writes[2] = {};
   for (const bool large : {false, true}) {
     const Copied copied = copy(c.bytes, large);
     EXPECT_THAT(copied.lines, ElementsAreArray(c.lines)) << (large ? "large blocks" : "exact");
-    EXPECT_EQ(copied.bytes, c.copy) << (large ? "large blocks" : "exact");
+    EXPECT_EQ(first_difference(copied.bytes, c.copy), "") << (large ? "large blocks" : "exact");
+    writes[large ? 1 : 0] = files.count(FileOperation::write);
+  }
+  if (c.lines.size() > 1) {
+    EXPECT_LT(writes[1], writes[0]) << "large blocks were not used";
   }
   EXPECT_EQ(c.copy, testing::expected_copy(c.bytes)) << "the plain model agrees";
 }
@@ -89,6 +105,18 @@ TEST_P(LineRules, ReadAndCopy) {
 const std::string kBlockEdge = std::string(127, 'x') + "\r\n" + "y\r\n";
 const std::string kLfAtBlockEdge = std::string(127, 'x') + "\n" + "y\n";
 const std::string kLfLines = std::string(2000, 'z') + "\n" + std::string(80, 'w') + "\n";
+
+// Lines that end in CR LF, the copy of which is the same bytes: the lines of length
+// lengths[i % size] made of one letter each, the count given.
+LineCase cr_lf_lines(std::string name, std::size_t count, const std::vector<std::size_t>& lengths) {
+  LineCase c{.name = std::move(name), .bytes = {}, .lines = {}, .copy = {}};
+  for (std::size_t i = 0; i < count; ++i) {
+    c.lines.emplace_back(lengths[i % lengths.size()], static_cast<char>('a' + i % 26));
+    c.bytes += c.lines.back() + "\r\n";
+  }
+  c.copy = c.bytes;
+  return c;
+}
 
 // A file whose first line end is a CR keeps a lone LF inside its line, as ANSI art uses it; one
 // whose first line end is a LF (from a Unix editor) ends a line at every LF as well.
@@ -133,22 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OpaqueBytes",
                  std::string("\0\t\f\x1b\xff\r\n", 7),
                  {std::string("\0\t\f\x1b\xff", 5)},
-                 std::string("\0\t\f\x1b\xff\r\n", 7)}),
+                 std::string("\0\t\f\x1b\xff\r\n", 7)},
+        // Short lines: two writes each, so that the writes fill the buffer's table of pending
+        // writes several times over before its bytes fill it.
+        cr_lf_lines("MoreWritesThanTheWriteBufferRecords", 3 * kPendingWrites,
+                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+        // Long lines: the buffer fills with bytes several times, a line at a time.
+        cr_lf_lines("MoreBytesThanTheWriteBufferHolds", 40, {32750, 1, 20000, 0, 9000, 30001})),
     [](const auto& test) { return test.param.name; });
-
-TEST_F(LinesTest, LinesAreLimitedTo32750BytesWhateverEndsThem) {
-  ChannelNumber number = 2;
-  for (const std::string line_end : {"\r\n", "\n"}) {
-    const std::string name = "LONG" + std::to_string(number);
-    std::string content = std::string(32750, 'a') + line_end;
-    content += std::string(32751, 'b') + line_end;
-    files.add_file(name, content);
-    channels.open_input(number, text(name));
-    EXPECT_EQ(read_line(channels, space, number).view(), std::string(32750, 'a'));
-    EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, number)); }), 15);
-    ++number;
-  }
-}
 
 TEST_F(LinesTest, AFileOfLfLinesIsNotOneLongLine) {
   std::string content;
@@ -165,6 +185,60 @@ TEST_F(LinesTest, AChannelOpenedForAnyLineEndEndsALineAtEveryOne) {
   while (!channels.end_of_file(1)) lines.emplace_back(read_line(channels, space, 1).view());
   EXPECT_THAT(lines, ElementsAreArray({"A", "B", "C", "", "D"}));
 }
+
+// Each way a line is read has its own test of the length: a disk file's block taken a run of
+// ordinary bytes at a time, a large block whose line is stored straight from it, and a device
+// taken a byte at a time.
+enum class InputKind { disk_file, disk_file_in_large_blocks, device, terminal };
+
+std::string name_of(InputKind kind) {
+  constexpr std::array<const char*, 4> kNames = {"DiskFile", "DiskFileInLargeBlocks", "Device",
+                                                 "Terminal"};
+  return kNames.at(static_cast<std::size_t>(kind));
+}
+
+void PrintTo(InputKind kind, std::ostream* out) { *out << name_of(kind); }
+
+class LineLimit : public LinesTest, public ::testing::WithParamInterface<InputKind> {
+ protected:
+  // Opens these bytes for input on the channel, read as this kind of input is read.
+  void open_as(ChannelNumber number, const std::string& name, std::string bytes) {
+    if (GetParam() == InputKind::device || GetParam() == InputKind::terminal) {
+      files.add_device(name, std::move(bytes), GetParam() == InputKind::terminal);
+    } else {
+      files.add_file(name, std::move(bytes));
+    }
+    channels.open_input(number, text(name));
+    if (GetParam() == InputKind::disk_file_in_large_blocks) {
+      // Large blocks come with a new file written under a name no one reads yet.
+      const auto output = static_cast<ChannelNumber>(number + 1);
+      channels.open_output(output, text(name + ".RIP"));
+      channels.copy_unseen(number, output);
+    }
+  }
+};
+
+TEST_P(LineLimit, Is32750BytesOnEveryKindOfInput) {
+  open_as(2, "LONGEST", std::string(32750, 'a') + "\r" + "z");
+  EXPECT_EQ(read_line(channels, space, 2).view(), std::string(32750, 'a'));
+  EXPECT_EQ(read_line(channels, space, 2).view(), "z");
+
+  open_as(4, "LONGER", std::string(32751, 'a') + "\r" + "z");
+  EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 4)); }), 15);
+}
+
+TEST_P(LineLimit, Is32750BytesInLfLinesToo) {
+  open_as(2, "LF", "z\n" + std::string(32750, 'a') + "\n" + std::string(32751, 'b') + "\n");
+  EXPECT_EQ(read_line(channels, space, 2).view(), "z");
+  EXPECT_EQ(read_line(channels, space, 2).view(), std::string(32750, 'a'));
+  EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 2)); }), 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LineLimit,
+                         ::testing::Values(InputKind::disk_file,
+                                           InputKind::disk_file_in_large_blocks, InputKind::device,
+                                           InputKind::terminal),
+                         [](const auto& test) { return name_of(test.param); });
 
 TEST_F(LinesTest, ReadingPastTheDataRaises62AndConsumesNothing) {
   files.add_file("CFG", std::string("PREFIX\r\n\x1a"

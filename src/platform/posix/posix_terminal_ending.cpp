@@ -1,8 +1,8 @@
-#include "platform/posix_terminal_ending.h"
+#include "platform/posix/posix_terminal_ending.h"
 
 #include <algorithm>
 
-#include "platform/posix_calls.h"
+#include "platform/posix/posix_calls.h"
 
 namespace tessarel::platform {
 

@@ -1,8 +1,8 @@
-#include "platform/posix_standard_output.h"
+#include "platform/posix/posix_standard_output.h"
 
 #include <unistd.h>
 
-#include "platform/posix_calls.h"
+#include "platform/posix/posix_calls.h"
 
 namespace tessarel::platform {
 

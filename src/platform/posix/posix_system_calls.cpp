@@ -1,4 +1,4 @@
-#include "platform/posix_system_calls.h"
+#include "platform/posix/posix_system_calls.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,6 +35,10 @@ int SystemCalls::ftruncate(int fd, off_t length) noexcept { return ::ftruncate(f
 
 DIR* SystemCalls::opendir(const char* path) noexcept { return ::opendir(path); }
 
+int SystemCalls::access_for_writing(const char* path) noexcept {
+  return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
+}
+
 ssize_t SystemCalls::readlink(const char* path, char* buffer, std::size_t size) noexcept {
   return ::readlink(path, buffer, size);
 }
@@ -55,6 +59,8 @@ int SystemCalls::linkat(int from_directory, const char* from, int to_directory, 
 int SystemCalls::rename(const char* from, const char* to) noexcept { return ::rename(from, to); }
 
 int SystemCalls::unlink(const char* path) noexcept { return ::unlink(path); }
+
+int SystemCalls::sigpending(sigset_t* pending) noexcept { return ::sigpending(pending); }
 
 SystemCalls& system_calls() noexcept {
   static SystemCalls calls;

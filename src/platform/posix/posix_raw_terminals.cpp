@@ -1,8 +1,8 @@
-#include "platform/posix_raw_terminals.h"
+#include "platform/posix/posix_raw_terminals.h"
 
 #include <cerrno>
 
-#include "platform/posix_calls.h"
+#include "platform/posix/posix_calls.h"
 
 namespace tessarel::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/posix_user_terminal.h"
+#include "platform/posix/posix_user_terminal.h"
 
 namespace tessarel::platform {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/file_system.h"
-#include "platform/posix_raw_terminals.h"
-#include "platform/posix_system_calls.h"
-#include "platform/posix_temporary_name.h"
+#include "platform/posix/posix_raw_terminals.h"
+#include "platform/posix/posix_system_calls.h"
+#include "platform/posix/posix_temporary_name.h"
 
 namespace tessarel::platform {
 
@@ -32,6 +32,7 @@ class PosixFileSystem final : public FileSystem {
   int make_raw(Handle handle) override;
   int close(Handle handle) override;
   int probe(const std::string& path) override;
+  int may_write(const std::string& path) override;
   Result<std::vector<std::string>> list_directory(const std::string& path) override;
   Result<HandleInfo> status(const std::string& path) override;
   Result<std::string> follow_links(const std::string& path) override;

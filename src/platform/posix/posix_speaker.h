@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/posix_terminal.h"
+#include "platform/posix/posix_terminal.h"
 #include "platform/speaker.h"
 
 namespace tessarel::platform {

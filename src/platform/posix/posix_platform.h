@@ -2,15 +2,15 @@
 
 #include "platform/clock.h"
 #include "platform/platform.h"
-#include "platform/posix_file_system.h"
-#include "platform/posix_machine.h"
-#include "platform/posix_raw_terminals.h"
-#include "platform/posix_signals.h"
-#include "platform/posix_speaker.h"
-#include "platform/posix_standard_output.h"
-#include "platform/posix_temporary_name.h"
-#include "platform/posix_terminal.h"
-#include "platform/posix_user_terminal.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_machine.h"
+#include "platform/posix/posix_raw_terminals.h"
+#include "platform/posix/posix_signals.h"
+#include "platform/posix/posix_speaker.h"
+#include "platform/posix/posix_standard_output.h"
+#include "platform/posix/posix_temporary_name.h"
+#include "platform/posix/posix_terminal.h"
+#include "platform/posix/posix_user_terminal.h"
 
 namespace tessarel::platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/posix_raw_terminals.h"
+#include "platform/posix/posix_raw_terminals.h"
 #include "platform/terminal.h"
 #include "platform/user_terminal.h"
 

@@ -4,9 +4,9 @@
 #include <csignal>
 #include <span>
 
-#include "platform/posix_raw_terminals.h"
-#include "platform/posix_temporary_name.h"
-#include "platform/posix_terminal_ending.h"
+#include "platform/posix/posix_raw_terminals.h"
+#include "platform/posix/posix_temporary_name.h"
+#include "platform/posix/posix_terminal_ending.h"
 #include "platform/signals.h"
 
 namespace tessarel::platform {
