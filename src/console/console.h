@@ -49,9 +49,10 @@ class Console final : private ScreenListener {
   // written where the cursor is, without break check and without moving to a new row first.
   void begin_report();
   void write_report_text(std::string_view bytes);
-  // A line that says in words what went wrong, for a log that has no screen: written after the
-  // plain rows at the end. A terminal never shows it; its screen stays as the run left it.
-  void add_plain_note(std::string_view line);
+  // A line that says in words what went wrong, shown at the end on the row after the cursor's, in
+  // the terminal's own colours (without a terminal, after the plain rows). It must hold no
+  // control bytes.
+  void add_note(std::string_view line);
 
   // Returns once every queued tone has been played.
   void wait_for_tones() { tones_.drain(); }
@@ -82,7 +83,7 @@ class Console final : private ScreenListener {
   VtRenderer vt_;
   PlainRenderer plain_;
   std::string plain_lines_;  // rows finished since the last show()
-  std::string plain_note_;   // ended by a newline, or empty
+  std::string note_;
   std::function<void()> break_check_;
   bool finished_ = false;
 };
