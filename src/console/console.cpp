@@ -85,7 +85,12 @@ void Console::keep_ending_for_signals() noexcept {
   }
 }
 
-void Console::bell() { tones_.queue_beep_tone(); }
+// Without a terminal no tone can be heard, so none is queued and none waited for.
+void Console::bell() {
+  if (interactive_) {
+    tones_.queue_beep_tone();
+  }
+}
 
 void Console::leaving_written_row(int row) {
   if (!interactive_) {
@@ -98,7 +103,9 @@ void Console::clear_screen() {
 }
 
 void Console::beep() {
-  run([&] { tones_.beep(); });
+  if (interactive_) {
+    run([&] { tones_.beep(); });
+  }
 }
 
 void Console::set_colour(std::optional<int> foreground, std::optional<int> background,

@@ -34,7 +34,8 @@ class Console final : private ScreenListener {
 
   void clear_screen();
   // One tone of about 800 Hz for about 0.25 s; returns about 0.44 s after the call. Raises
-  // error 7 when the tone queue's memory cannot be had.
+  // error 7 when the tone queue's memory cannot be had. Without a terminal, where no tone can be
+  // heard, it does nothing and returns at once.
   void beep();
   // Foreground 0-31 (16-31 blink), background 0-15 (8-15 show as 0-7), border 0-15; a value out
   // of range raises error 5 after the values before it have taken effect.

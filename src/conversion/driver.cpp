@@ -195,16 +195,25 @@ std::string subject_name(Subject subject, std::string_view path_prefix,
 
 }  // namespace
 
-Driver::FailedStep Driver::failed_step() const {
+Driver::FailedStep Driver::failed_step(const RunTimeError& error) const {
   static_assert(
       kStepsInWords.size() == static_cast<std::size_t>(Step::showing_the_usage_message) + 1,
       "one row for each step");
   const StepInWords& words = kStepsInWords.at(static_cast<std::size_t>(step_));
-  FailedStep failed{.subject = {}, .action = words.action};
+  FailedStep failed;
   try {
+    failed.action = words.action;
+    // A shell gives `tessarel *.ans` every matching name as an argument of its own, and they are
+    // joined into one name, as a command tail is: say so where that name is not found.
+    const bool not_found =
+        error.number() == errors::kFileNotFound || error.number() == errors::kPathNotFound;
+    if (step_ == Step::opening_the_display_file && not_found && arguments_ > 1) {
+      failed.action += "; the " + std::to_string(arguments_) +
+                       " arguments were taken as one name: convert one file per run";
+    }
     failed.subject =
         subject_name(words.subject, path_prefix_.view(), command_line_, base_name_.view());
-  } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): the step is said without it
+  } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): said with what was made
   }
   return failed;
 }

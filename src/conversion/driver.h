@@ -19,27 +19,32 @@ namespace tessarel::conversion {
 // location number, and the numbers rise in the order of the calls.
 class Driver {
  public:
+  // `arguments`: how many of the program's arguments the command line was joined from, leading
+  // blank ones not counted.
   Driver(ProcessServices& process, console::Console& console, textfile::ChannelList& channels,
-         strings::StringSpace& space, std::string_view command_line) noexcept
+         strings::StringSpace& space, std::string_view command_line,
+         std::size_t arguments = 1) noexcept
       : process_(process),
         console_(console),
         channels_(channels),
         space_(space),
-        command_line_(command_line) {}
+        command_line_(command_line),
+        arguments_(arguments) {}
 
   // Ends through the process's orderly end on every path: a finished conversion and the usage
   // message return the status it gives; a run-time error leaves as the exception it is, a break
   // found at a break check as the process's ProcessEnd.
   int run();
 
-  // What the program was doing when a run-time error ended it, for the line that explains the
-  // report where there is no screen: the file involved, by the name the program built for it
-  // (empty when no file was involved, or its name was being built), and the step in words.
+  // What the program was doing when this run-time error ended it, for the line that explains the
+  // report: the file involved, by the name the program built for it (empty when no file was
+  // involved, or its name was being built), and the step in words. A display file not found
+  // under a name joined from several arguments is said to be one.
   struct FailedStep {
     std::string subject;
-    std::string_view action;
+    std::string action;
   };
-  [[nodiscard]] FailedStep failed_step() const;
+  [[nodiscard]] FailedStep failed_step(const RunTimeError& error) const;
 
  private:
   // The steps of a run, each a group of calls in the order they are made.
@@ -89,6 +94,7 @@ class Driver {
   textfile::ChannelList& channels_;
   strings::StringSpace& space_;
   std::string_view command_line_;
+  std::size_t arguments_;
 
   strings::StringValue path_prefix_;
   strings::StringValue title_text_;

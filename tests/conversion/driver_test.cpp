@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct StepCase {
   std::string name;
   std::string prefix;
-  std::string tail;
+  std::vector<std::string> arguments;
   std::string report;
   std::string explanation;
 };
@@ -270,7 +270,7 @@ TEST_P(FailedStep, IsExplainedUnderTheReport) {
   const StepCase& c = GetParam();
   configure(c.prefix);
   program.files.add_file(std::string(255, 'n'), "hi\r\n");
-  const testing::ObservedRun run = testing::run_observed(program, {c.tail});
+  const testing::ObservedRun run = testing::run_observed(program, c.arguments);
   EXPECT_EQ(run.report, c.report);
   EXPECT_EQ(run.explanation, c.explanation);
   EXPECT_EQ(run.console, c.report + "\n" + c.explanation + "\n");
@@ -279,20 +279,57 @@ TEST_P(FailedStep, IsExplainedUnderTheReport) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FailedStep,
     ::testing::Values(
-        StepCase{"CommandTailTooLong", "", std::string(32751, 't'), "Error 15 at pgm-ctr: 218",
+        StepCase{"CommandTailTooLong",
+                 "",
+                 {std::string(32751, 't')},
+                 "Error 15 at pgm-ctr: 218",
                  "tessarel: command line: more than 32750 bytes (taking the command tail)"},
-        StepCase{"DisplayFileNameTooLong", std::string(20000, 'p'), std::string(13000, 't'),
+        StepCase{"DisplayFileNameTooLong",
+                 std::string(20000, 'p'),
+                 {std::string(13000, 't')},
                  "Error 15 at pgm-ctr: 314",
                  "tessarel: more than 32750 bytes (joining the path prefix and the command tail "
                  "into the display file's name)"},
-        StepCase{"RipFileNameTooLong", "", std::string(32748, 'n'), "Error 15 at pgm-ctr: 371",
+        StepCase{"RipFileNameTooLong",
+                 "",
+                 {std::string(32748, 'n')},
+                 "Error 15 at pgm-ctr: 371",
                  "tessarel: more than 32750 bytes (making the RIP file's name from the path "
                  "prefix and the command tail)"},
         StepCase{
-            "NameCutAsOpenCutsIt", "", "  " + std::string(300, 'm'), "Error 53 at pgm-ctr: 330",
+            "NameCutAsOpenCutsIt",
+            "",
+            {"  " + std::string(300, 'm')},
+            "Error 53 at pgm-ctr: 330",
             "tessarel: " + std::string(255, 'm') + ": no such file (opening the display file)"},
-        StepCase{"PrefixAndTail", "gen/", "HELLO.BBS", "Error 76 at pgm-ctr: 330",
-                 "tessarel: gen/HELLO.BBS: no such directory (opening the display file)"}),
+        StepCase{"PrefixAndTail",
+                 "gen/",
+                 {"HELLO.BBS"},
+                 "Error 76 at pgm-ctr: 330",
+                 "tessarel: gen/HELLO.BBS: no such directory (opening the display file)"},
+        // A shell's pattern that matched several files: their names are one name, not found.
+        StepCase{"ArgumentsJoinedIntoANameNotFound",
+                 "",
+                 {"A.ans", "B.ans", "c.BBS"},
+                 "Error 53 at pgm-ctr: 330",
+                 "tessarel: A.ans B.ans c.BBS: no such file (opening the display file; the 3 "
+                 "arguments were taken as one name: convert one file per run)"},
+        StepCase{"ArgumentsJoinedIntoADirectoryNotFound",
+                 "",
+                 {"art/A.ans", "art/B.ans"},
+                 "Error 76 at pgm-ctr: 330",
+                 "tessarel: art/A.ans art/B.ans: no such directory (opening the display file; "
+                 "the 2 arguments were taken as one name: convert one file per run)"},
+        StepCase{"BlankArgumentsBeforeTheNameAreNotCounted",
+                 "",
+                 {"", "  ", "NOPE.BBS"},
+                 "Error 53 at pgm-ctr: 330",
+                 "tessarel: NOPE.BBS: no such file (opening the display file)"},
+        StepCase{"ArgumentsJoinedFailingOtherwise",
+                 "",
+                 {"*.BBS", "B.BBS"},
+                 "Error 64 at pgm-ctr: 330",
+                 "tessarel: *.BBS B.BBS: empty, or holds * or ? (opening the display file)"}),
     [](const auto& test) { return test.param.name; });
 
 }  // namespace
