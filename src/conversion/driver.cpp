@@ -4,6 +4,7 @@
 #include <array>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "conversion/command_tail.h"
 #include "conversion/rip_header.h"
@@ -108,9 +109,13 @@ void Driver::copy() {
     assign(573, current_line_,
            at(566, [&] { return read_line(channels_, space_, kDisplayChannel); }));
     now(Step::writing_a_line);
-    const StringValue& line = load(587, current_line_);
-    at(591, [&] { write_text(channels_, kRipChannel, line, 591); });
-    at(595, [&] { end_line(channels_, kRipChannel, 595); });
+    // The line as one RIP line, or, fitted to a width, as one RIP line for each screen row.
+    std::string_view rest = load(587, current_line_).view();
+    do {
+      const std::string_view piece = columns_.take_piece(rest);
+      at(591, [&] { write_text(channels_, kRipChannel, piece, 591); });
+      at(595, [&] { end_line(channels_, kRipChannel, 595); });
+    } while (!rest.empty());
   }
 
   now(Step::closing_the_display_file);

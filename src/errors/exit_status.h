@@ -8,6 +8,7 @@ inline constexpr int kConverted = 0;
 inline constexpr int kOptionAnswered = 0;  // --help or --version
 inline constexpr int kStartUpFailed = 1;
 inline constexpr int kUsageShown = 2;
+inline constexpr int kSettingRefused = 2;  // TESSAREL_COLUMNS holds no column count
 inline constexpr int kBreakRequested = 130;
 
 }  // namespace tessarel

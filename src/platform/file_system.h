@@ -111,10 +111,6 @@ class FileSystem {
   virtual int rename(const std::string& from, const std::string& to) = 0;
   // Removes a name.
   virtual int remove(const std::string& path) = 0;
-
-  // Whether a copy that no other process can watch may read ahead in large blocks and hold its
-  // writes back. A test's file system says no to see every call a copy makes without them.
-  [[nodiscard]] virtual bool may_copy_unseen() const noexcept { return true; }
 };
 
 }  // namespace tessarel::platform

@@ -5,7 +5,7 @@
 namespace tessarel::platform {
 
 // The process's standard output, used for the start-up check messages and the answers to --help
-// and --version only.
+// and --version only; or its standard error, for a setting refused before the run begins.
 class StandardOutput {
  public:
   virtual ~StandardOutput() = default;

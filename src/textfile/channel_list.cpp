@@ -310,7 +310,7 @@ void ChannelList::copy_unseen(ChannelNumber input, ChannelNumber output) noexcep
   Channel* to = search(output);
   if (from == nullptr || to == nullptr || from->mode() != ChannelMode::input || from->is_device() ||
       !to->replaces() || from->large_block() != nullptr || to->write_buffer() != nullptr ||
-      !files_.may_copy_unseen()) {
+      !may_copy_unseen_) {
     return;
   }
   void* block = memory_.allocate(kLargeBlockLength);

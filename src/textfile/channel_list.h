@@ -11,8 +11,10 @@ namespace tessarel::textfile {
 // every failure raises its run-time error, except close_all, which reports it to its caller.
 class ChannelList {
  public:
-  ChannelList(platform::FileSystem& files, platform::Memory& memory) noexcept
-      : files_(files), memory_(memory) {}
+  // may_copy_unseen false keeps every copy call for call (copy_unseen does nothing).
+  ChannelList(platform::FileSystem& files, platform::Memory& memory,
+              bool may_copy_unseen = true) noexcept
+      : files_(files), memory_(memory), may_copy_unseen_(may_copy_unseen) {}
   ChannelList(const ChannelList&) = delete;
   ChannelList& operator=(const ChannelList&) = delete;
   ~ChannelList();  // closes what is still open, ignoring failures
@@ -72,6 +74,7 @@ class ChannelList {
 
   platform::FileSystem& files_;
   platform::Memory& memory_;
+  bool may_copy_unseen_;
   Channel* head_ = nullptr;
 };
 

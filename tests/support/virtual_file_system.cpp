@@ -208,7 +208,10 @@ std::string VirtualFileSystem::path_of(Handle handle) const {
 }
 
 std::shared_ptr<VirtualFileSystem::Node> VirtualFileSystem::node(const std::string& path) const {
-  const auto found = nodes_.find(normal(path));
+  const std::string key = normal(path);
+  // The working directory is there without being added, as on every system.
+  if (key == ".") return working_directory_;
+  const auto found = nodes_.find(key);
   return found == nodes_.end() ? nullptr : found->second;
 }
 

@@ -75,8 +75,6 @@ class VirtualFileSystem final : public platform::FileSystem {
   void refuse_new_files(const std::string& directory);
   // Whether create_temporary makes files without a name (as O_TMPFILE does) or named ones.
   void set_unnamed_temporaries(bool unnamed) { unnamed_temporaries_ = unnamed; }
-  // Off: a copy makes every call it makes with no large blocks and no write buffer.
-  void set_copy_unseen(bool allowed) { copy_unseen_ = allowed; }
   // Every name that exists, in byte order.
   [[nodiscard]] std::vector<std::string> paths() const;
   // What status would tell of a path, without a call being logged.
@@ -124,7 +122,6 @@ class VirtualFileSystem final : public platform::FileSystem {
                                                const std::string& beside) override;
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
-  [[nodiscard]] bool may_copy_unseen() const noexcept override { return copy_unseen_; }
 
   // The permissions a new file gets: 0666 less a umask of 022.
   static constexpr std::uint32_t kNewFilePermissions = 0644;
@@ -157,11 +154,15 @@ class VirtualFileSystem final : public platform::FileSystem {
   std::string temporary_name(const std::string& beside);
   platform::HandleInfo info_of(const std::shared_ptr<Node>& node) const;
 
+  std::shared_ptr<Node> working_directory_ = [] {
+    auto directory = std::make_shared<Node>();
+    directory->kind = platform::FileKind::directory;
+    return directory;
+  }();
   std::map<std::string, std::shared_ptr<Node>> nodes_;
   std::map<std::string, std::string> symlinks_;
   std::set<std::string> refusing_directories_;
   bool unnamed_temporaries_ = true;
-  bool copy_unseen_ = true;
   unsigned temporaries_named_ = 0;
   std::map<platform::Handle, OpenFile> handles_;
   platform::Handle next_handle_ = 3;

@@ -20,7 +20,8 @@ bool write_all(void* handle, std::string_view bytes) noexcept {
 }
 
 void WindowsStandardOutput::write(std::string_view bytes) noexcept {
-  static_cast<void>(write_all(::GetStdHandle(STD_OUTPUT_HANDLE), bytes));
+  const DWORD which = stream_ == Stream::error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+  static_cast<void>(write_all(::GetStdHandle(which), bytes));
 }
 
 }  // namespace tessarel::platform

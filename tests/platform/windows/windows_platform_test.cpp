@@ -11,6 +11,7 @@
 
 #include "errors/error_numbers.h"
 #include "errors/run_time_error.h"
+#include "platform/file_conventions.h"
 #include "platform/windows/windows_file_errors.h"
 #include "platform/windows/windows_file_system.h"
 #include "platform/windows/windows_machine.h"
@@ -67,6 +68,14 @@ TEST(WindowsErrors, AFullDiskIsAShortWrite) {
       EXPECT_EQ(error.number(), errors::kDiskFull) << code;
     }
   }
+}
+
+// A path's directories end at either slash, and Windows has no quota errno of its own.
+TEST(WindowsFileConventions, BothSlashesEndADirectory) {
+  EXPECT_EQ(path_separators(), "/\\");
+  EXPECT_TRUE(means_disk_full(ENOSPC));
+  EXPECT_TRUE(means_disk_full(EFBIG));
+  EXPECT_FALSE(means_disk_full(EIO));
 }
 
 class WindowsFiles : public ::testing::Test {

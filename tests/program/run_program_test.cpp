@@ -1,13 +1,14 @@
-#include "conversion/driver.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "conversion/driver.h"
 #include "conversion/rip_header.h"
+#include "support/conversion_failures.h"
 #include "support/copy_model.h"
 #include "support/expected_rip.h"
 #include "support/observed_run.h"
@@ -171,45 +172,38 @@ INSTANTIATE_TEST_SUITE_P(
                           kHead + std::string(32730, 't') + "<>"}),
     [](const auto& test) { return test.param.name; });
 
-struct FailureCase {
-  std::string name;
-  std::string config;
-  std::vector<std::string> arguments;
-  int status;
-};
+// The failures the built binary's tests run too (tests/e2e), here with what only the process
+// itself can tell: every file it opened is closed again, and nothing is left beside the files.
+class ConversionFailures : public DriverTest,
+                           public ::testing::WithParamInterface<testing::ConversionFailure> {};
 
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+TEST_P(ConversionFailures, ReportTheErrorAndCloseEverything) {
+  const testing::ConversionFailure& c = GetParam();
+  std::vector<std::string> files = {"HELLO1.BBS", "SELF.RIP"};
+  if (c.config != "none") {
+    program.files.add_file("TESSAREL.CFG", c.config);
+    files.emplace_back("TESSAREL.CFG");
+  }
+  program.files.add_file("HELLO1.BBS", testing::kFailureDisplayFile);
+  program.files.add_file("SELF.RIP", testing::kFailureOldRip);
 
-class DriverFailures : public DriverTest, public ::testing::WithParamInterface<FailureCase> {};
+  const testing::ObservedRun run = testing::run_observed(program, c.arguments);
 
-TEST_P(DriverFailures, EndTheRunWithTheErrorNumberAndCloseEverything) {
-  const FailureCase& c = GetParam();
-  if (c.config != "none") program.files.add_file("TESSAREL.CFG", c.config);
-  program.files.add_file("HELLO.BBS", "hi\r\n");
-  program.files.add_file("LOCKED.BBS", "hi\r\n");
-  program.files.add_file("LOCKED.RIP", "old");
-  program.files.set_read_only("LOCKED.RIP");
-  program.files.add_file("SELF.RIP", "precious\r\n");
-  EXPECT_EQ(program.run(c.arguments), c.status);
-  EXPECT_EQ(program.files.content("SELF.RIP"), "precious\r\n");
+  EXPECT_EQ(run.status, c.status());
+  EXPECT_EQ(run.console, c.report + "\n" + c.explanation + "\n");
   EXPECT_EQ(program.files.open_handles(), 0U);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(program.files.paths(), files) << "a file was made or removed";
+  if (c.config != "none") {
+    EXPECT_EQ(program.files.content("TESSAREL.CFG"), c.config);
+  }
+  EXPECT_EQ(program.files.content("HELLO1.BBS"), testing::kFailureDisplayFile);
+  EXPECT_EQ(program.files.content("SELF.RIP"), testing::kFailureOldRip);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DriverFailures,
-    ::testing::Values(
-        FailureCase{"NoConfiguration", "none", {"HELLO.BBS"}, 53},
-        FailureCase{"EmptyConfiguration", "", {"HELLO.BBS"}, 62},
-        FailureCase{"ConfigurationStartsWithEndOfData", "\x1a\r\n", {"X"}, 62},
-        FailureCase{"OneLineConfiguration", "\r\n", {"HELLO.BBS"}, 62},
-        FailureCase{"MissingDisplayFile", "\r\nT\r\n", {"NOPE.BBS"}, 53},
-        FailureCase{"Wildcard", "\r\nT\r\n", {"*.BBS"}, 64},
-        FailureCase{"DeviceName", "\r\nT\r\n", {"COM1:"}, 54},
-        FailureCase{"MissingDirectory", "nodir/\r\nT\r\n", {"HELLO.BBS"}, 76},
-        FailureCase{"ReadOnlyRipFile", "\r\nT\r\n", {"LOCKED.BBS"}, 75},
-        FailureCase{"RipFileIsTheDisplayFile", "\r\nT\r\n", {"SELF.RIP"}, 70},
-        FailureCase{"TitleTooLong", "\r\n" + std::string(32740, 't') + "\r\n", {"HELLO.BBS"}, 15}),
-    [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, ConversionFailures,
+                         ::testing::ValuesIn(testing::conversion_failures()),
+                         [](const auto& test) { return test.param.name; });
 
 // A conversion that fails after the RIP file was opened leaves the name as it was: the old RIP
 // file whole, or no file when there was none, and nothing beside it.

@@ -21,8 +21,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_conventions.h"
 #include "platform/posix/posix_signals.h"
+#include "support/error_of.h"
 #include "support/temp_dir.h"
+#include "textfile/platform_errors.h"
 
 namespace tessarel::platform {
 namespace {
@@ -401,6 +404,17 @@ TEST(PosixFileSystem, ASignalThatCameBeforeTheRenameEndsTheRunWithTheOldFile) {
   EXPECT_EQ(replace_with_signal_at(dir, "sigpending"), 128 + SIGTERM);
   EXPECT_EQ(dir.read("HELLO1.RIP"), "old");
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"HELLO1.RIP"}) << "the temporary was left";
+}
+
+// A write refused for a spent quota fails as one refused for want of space: the user's share of
+// the disk is full.
+TEST(PosixFileSystem, ASpentQuotaIsAFullDisk) {
+  for (const int error : {ENOSPC, EFBIG, EDQUOT}) {
+    EXPECT_EQ(testing::error_of([&] { textfile::raise_write_error(error, false); }), 61) << error;
+    EXPECT_EQ(testing::error_of([&] { textfile::raise_write_error(error, true); }), 57) << error;
+  }
+  EXPECT_EQ(testing::error_of([] { textfile::raise_write_error(EIO, false); }), 72);
+  EXPECT_EQ(path_separators(), "/");
 }
 
 }  // namespace
