@@ -286,7 +286,7 @@ TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
   const auto run = run_tessarel({"HELLO1.BBS"}, options);
   EXPECT_EQ(run.standard_error,
             "Error 75 at pgm-ctr: 414\n"
-            "tessarel: HELLO1.RIP: access denied (creating the RIP file)\n");
+            "tessarel: HELLO1.RIP: access denied (replacing the RIP file)\n");
   EXPECT_EQ(run.exit_status, 75);
   EXPECT_EQ(dir.read("HELLO1.RIP"), "read only");
 }
