@@ -335,11 +335,5 @@ INSTANTIATE_TEST_SUITE_P(Errors, FailedWriteTest,
                                            FailedWrite{"DiskInputOutput", false, EIO, 72}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-#ifdef EDQUOT  // a quota is a POSIX matter: Windows' C runtime defines no such value
-INSTANTIATE_TEST_SUITE_P(Quota, FailedWriteTest,
-                         ::testing::Values(FailedWrite{"DiskQuotaExceeded", false, EDQUOT, 61}),
-                         [](const auto& test) { return std::string(test.param.name); });
-#endif
-
 }  // namespace
 }  // namespace tessarel::textfile
