@@ -164,10 +164,26 @@ constexpr std::array<StepInWords, 18> kStepsInWords = {{
     {Subject::none, "showing the usage message"},
 }};
 
-// A name as open sees it: ended at its first 0 byte and cut to the longest name there is.
+// A name as open sees it: ended at its first 0 byte.
 std::string as_opened(std::string name) {
-  name.resize(std::min({name.find('\0'), name.size(), textfile::kMaxFileNameLength}));
+  name.resize(std::min(name.find('\0'), name.size()));
   return name;
+}
+
+// The channel of the file a step works on; 0 for none.
+ChannelNumber channel_of(Subject subject) {
+  switch (subject) {
+    case Subject::configuration:
+      return kConfigChannel;
+    case Subject::display_file:
+      return kDisplayChannel;
+    case Subject::rip_file:
+      return kRipChannel;
+    case Subject::none:
+    case Subject::command_line:
+      break;
+  }
+  return 0;
 }
 
 // The file a step works on, by the name the driver built for it.
@@ -198,8 +214,16 @@ Driver::FailedStep Driver::failed_step() const {
   const StepInWords& words = kStepsInWords.at(static_cast<std::size_t>(step_));
   FailedStep failed{.subject = {}, .action = words.action};
   try {
-    failed.subject =
-        subject_name(words.subject, path_prefix_.view(), command_line_, base_name_.view());
+    // The file by the name it has on disk, once an open has found it; else as it was built.
+    const ChannelNumber channel = channel_of(words.subject);
+    const textfile::ChannelList::NameOnDisk on_disk =
+        channel != 0 ? channels_.name_on_disk(channel) : textfile::ChannelList::NameOnDisk{};
+    failed.subject = on_disk.name.empty() ? subject_name(words.subject, path_prefix_.view(),
+                                                         command_line_, base_name_.view())
+                                          : on_disk.name;
+    if (step_ == Step::creating_the_rip_file && on_disk.existed) {
+      failed.action = "replacing the RIP file";
+    }
   } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): the step is said without it
   }
   return failed;

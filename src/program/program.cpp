@@ -1,5 +1,6 @@
 #include "program/program.h"
 
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -66,7 +67,14 @@ struct RunParts {
 int run_program(platform::Platform& platform, std::span<const char* const> arguments) {
   // --help and --version answer on standard output and touch nothing else: no screen, no file.
   if (const auto answer = answer_to_option(arguments)) {
-    platform.standard_output().write(*answer);
+    if (const int error = platform.standard_output().write(*answer); error != 0) {
+      // An answer that did not arrive is no answer: a full disk, a closed pipe.
+      std::string line = "tessarel: write error: ";
+      line += std::strerror(error);
+      line += '\n';
+      static_cast<void>(platform.standard_error().write(line));
+      return kAnswerNotWritten;
+    }
     return kOptionAnswered;
   }
 

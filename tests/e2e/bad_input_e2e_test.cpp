@@ -106,6 +106,12 @@ TEST_P(BadInputs, AreConvertedExactlyOrReported) {
 }
 
 std::string tail_of_300() { return "D." + std::string(298, 'x'); }
+// A path prefix of directories with short names, `length` bytes long with its closing "/".
+std::string prefix_of(std::size_t length) {
+  std::string prefix;
+  while (prefix.size() + 10 <= length) prefix += "directory/";
+  return prefix + std::string(length - prefix.size() - 1, 'd') + "/";
+}
 std::string line_of_32750() { return std::string(32750, '\xdb'); }
 constexpr std::string_view kOddName = "my art\t\xc3\xa9\xe9";
 
@@ -133,15 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"sub/", ""}, {"sub/ART.ANS", "art\r\n"}},
                  {"ART.ANS"},
                  "Error 75 at pgm-ctr: 330\n"
-                 "tessarel: sub/: access denied (opening the display file)"},
+                 "tessarel: sub/: a directory, no file (opening the display file)"},
         // Both names end at the 0 byte and so name the same file, which must not be emptied.
         BadInput{"ZeroByteInThePrefixMakesTheRipFileTheDisplayFile",
                  std::string("ART.ANS\0\r\nT\r\n", 13),
                  {{"ART.ANS", "art\r\n"}},
                  {"X.BBS"},
                  "Error 70 at pgm-ctr: 414\n"
-                 "tessarel: ART.ANS: read-only, busy, or the display file itself (creating the RIP "
-                 "file)"},
+                 "tessarel: ART.ANS: read-only, busy, or the display file itself (replacing the "
+                 "RIP file)"},
         BadInput{"ZeroByteInTheTitleIsWrittenAsIs",
                  std::string("\r\nA\0B\r\n", 7),
                  {{"ART.ANS", "art\r\n"}},
@@ -149,14 +155,33 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "ART.RIP",
                  expected_rip(std::string("A\0B", 3), "art\r\n")},
-        // Open cuts the 300-byte name to its first 255 bytes; the base name ends at the ".".
-        BadInput{"CommandTailOf300BytesIsCutTo255",
+        // A name of 300 bytes is too long a file name for the system: nothing is read, not the
+        // file that its first 255 bytes name.
+        BadInput{"FileNameOf300BytesIsRefusedByTheSystem",
                  "\r\nT\r\n",
-                 {{tail_of_300().substr(0, 255), "long name\r\n"}},
+                 {{tail_of_300().substr(0, 255), "another file\r\n"}},
                  {tail_of_300()},
+                 "Error 76 at pgm-ctr: 330\n"
+                 "tessarel: " +
+                     tail_of_300() + ": file name too long (opening the display file)"},
+        // Paths longer than 255 bytes are opened whole: cut to 255, this one's would name NEWS.B
+        // and NEWS.R, other files.
+        BadInput{"PathOf257BytesIsOpenedWhole",
+                 prefix_of(249) + "\r\nT\r\n",
+                 {{prefix_of(249) + "NEWS.BBS", "news\r\n"},
+                  {prefix_of(249) + "NEWS.B", "another file\r\n"},
+                  {prefix_of(249) + "NEWS.R", "unrelated\r\n"}},
+                 {"NEWS.BBS"},
                  "",
-                 "D.RIP",
-                 expected_rip("T", "long name\r\n")},
+                 prefix_of(249) + "NEWS.RIP",
+                 expected_rip("T", "news\r\n")},
+        BadInput{"PathOf300BytesIsOpenedWhole",
+                 prefix_of(292) + "\r\nT\r\n",
+                 {{prefix_of(292) + "NEWS.BBS", "news\r\n"}},
+                 {"NEWS.BBS"},
+                 "",
+                 prefix_of(292) + "NEWS.RIP",
+                 expected_rip("T", "news\r\n")},
         BadInput{"CommandTailLongerThanAnyString",
                  "\r\nT\r\n",
                  {{"ART.ANS", "art\r\n"}},

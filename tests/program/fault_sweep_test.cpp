@@ -266,9 +266,11 @@ Expectation expect(const Scenario& scenario, const Recording& recording,
       (is(call, FileOperation::status, kRipPath) || is(call, FileOperation::open, kRipPath))) {
     return completes;
   }
-  // A directory that refuses a new file leaves the old RIP file to be rewritten in place.
-  if (call.operation == FileOperation::create_temporary && kind.error == EACCES &&
-      scenario.rip_exists) {
+  // A directory that refuses a new file, or a new file that cannot be given what is set on the
+  // old one, leaves the old RIP file to be rewritten in place.
+  if ((call.operation == FileOperation::create_temporary ||
+       call.operation == FileOperation::take_attributes) &&
+      kind.error == EACCES && scenario.rip_exists) {
     return completes;
   }
   // The RIP file is opened only to ask whether it may be written; closing it again changes

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -136,10 +137,18 @@ TEST_F(ChannelListTest, AnOpenChannelNumberIsRefusedEvenForTheSameFile) {
   EXPECT_EQ(files.open_handles(), 1U);
 }
 
-TEST_F(ChannelListTest, LongNamesAreCutTo255Bytes) {
-  const std::string name(255, 'N');
-  files.add_file(name, "x");
-  EXPECT_EQ(open_input(1, name + std::string(45, 'Z')), 0);
+// A long name is opened whole: never cut to the name of another file, whose bytes it would read or
+// whose bytes it would replace.
+TEST_F(ChannelListTest, LongNamesAreOpenedWhole) {
+  const std::string cut(255, 'N');
+  files.add_file(cut, "another file");
+  EXPECT_EQ(open_input(1, cut + std::string(45, 'Z')), 53);
+  EXPECT_EQ(open_input(2, cut + "*"), 64) << "a wildcard past byte 255 counts too";
+  ASSERT_EQ(open_output(3, cut + "ZZ"), 0);
+  write_text(channels, 3, text("new"));
+  channels.close(3);
+  EXPECT_EQ(files.content(cut), "another file");
+  EXPECT_EQ(files.content(cut + "ZZ"), "new");
 }
 
 TEST_F(ChannelListTest, OutputCreatesMissingFilesInCapitalsAndReplacesExistingOnes) {
@@ -298,6 +307,78 @@ INSTANTIATE_TEST_SUITE_P(
                                  76,
                                  {}}),
     [](const auto& test) { return test.param.name; });
+
+// Where no new file can take the old one's place with everything set on it, the old one, which
+// may be written, is rewritten in place: the same file, and no temporary left, named or not. A
+// failure of another kind ends the open and leaves the old file alone.
+struct NoReplacementCase {
+  const char* name;
+  FileOperation failing;
+  int error;
+  int number;  // of the open; 0 when the file is rewritten in place
+};
+
+void PrintTo(const NoReplacementCase& c, std::ostream* out) { *out << c.name; }
+
+class NoReplacement : public ChannelListTest,
+                      public ::testing::WithParamInterface<std::tuple<NoReplacementCase, bool>> {};
+
+TEST_P(NoReplacement, RewritesInPlaceOrRefuses) {
+  const auto& [c, unnamed] = GetParam();
+  files.set_unnamed_temporaries(unnamed);
+  files.add_file("HELLO.RIP", "old");
+  const platform::FileIdentity identity = files.info("HELLO.RIP").identity;
+  files.fail_next(c.failing, c.error);
+  ASSERT_EQ(open_output(3, "HELLO.RIP"), c.number);
+  if (c.number == 0) {
+    write_text(channels, 3, text("new"));
+    channels.close(3);
+  }
+  EXPECT_EQ(files.content("HELLO.RIP"), c.number == 0 ? "new" : "old");
+  EXPECT_EQ(files.info("HELLO.RIP").identity, identity) << "not the same file";
+  EXPECT_EQ(files.paths(), std::vector<std::string>{"HELLO.RIP"});
+  EXPECT_EQ(files.open_handles(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoReplacement,
+    ::testing::Combine(
+        ::testing::Values(
+            NoReplacementCase{"NoInodeLeft", FileOperation::create_temporary, ENOSPC, 0},
+            NoReplacementCase{"QuotaReached", FileOperation::create_temporary, EDQUOT, 0},
+            NoReplacementCase{"StickyDirectory", FileOperation::create_temporary, EPERM, 0},
+            NoReplacementCase{"OwnerNotGiven", FileOperation::take_attributes, EPERM, 0},
+            NoReplacementCase{"AttributeUnsupported", FileOperation::take_attributes, EOPNOTSUPP,
+                              0},
+            NoReplacementCase{"NoRoomForAnAttribute", FileOperation::take_attributes, ENOSPC, 0},
+            NoReplacementCase{"AttributesFailing", FileOperation::take_attributes, EIO, 72},
+            NoReplacementCase{"TemporaryFailing", FileOperation::create_temporary, EIO, 72}),
+        ::testing::Bool()),
+    [](const auto& test) {
+      return std::string(std::get<0>(test.param).name) +
+             (std::get<1>(test.param) ? "Unnamed" : "Named");
+    });
+
+// A new file has mode 0600 until it is given a new file's permissions, which it has before any
+// byte is written; one whose permissions cannot be given is no file at all.
+TEST_F(ChannelListTest, ANewFileHasANewFilesPermissionsBeforeItsFirstByte) {
+  files.set_unnamed_temporaries(false);
+  std::uint32_t at_first_write = 0;
+  files.before_call = [&](const testing::VirtualFileSystem::Call& call) {
+    if (call.operation == FileOperation::write && at_first_write == 0) {
+      at_first_write = files.info(files.paths().front()).permissions;
+    }
+  };
+  ASSERT_EQ(open_output(3, "NEW.RIP"), 0);
+  write_text(channels, 3, text("new"));
+  channels.close(3);
+  EXPECT_EQ(at_first_write, testing::VirtualFileSystem::kNewFilePermissions);
+
+  files.fail_next(FileOperation::take_new_file_permissions, EIO);
+  EXPECT_EQ(open_output(4, "OTHER.RIP"), 72);
+  EXPECT_EQ(files.paths(), std::vector<std::string>{"NEW.RIP"});
+  EXPECT_EQ(files.open_handles(), 0U);
+}
 
 TEST_F(ChannelListTest, ADeviceIsWrittenDirectly) {
   files.add_device("PRN", "");

@@ -12,6 +12,7 @@
 #include "errors/run_time_error.h"
 #include "support/copy_model.h"
 #include "support/error_of.h"
+#include "support/fake_memory.h"
 #include "support/virtual_file_system.h"
 
 namespace tessarel::textfile {
@@ -35,6 +36,18 @@ class LinesTest : public ::testing::Test {
     while (!channels.end_of_file(2)) lines.emplace_back(read_line(channels, space, 2).view());
     return lines;
   }
+
+  // The same, for a regular file of its own each time.
+  std::vector<std::string> read_all_of(const std::string& content) {
+    const std::string name = "FILE" + std::to_string(++files_made_);
+    files.add_file(name, content);
+    channels.open_input(4, text(name));
+    std::vector<std::string> lines;
+    while (!channels.end_of_file(4)) lines.emplace_back(read_line(channels, space, 4).view());
+    channels.close(4);
+    return lines;
+  }
+  int files_made_ = 0;
 
   // The lines that reading the file yields, and the bytes that writing each of them to a new file
   // gives, read call for call or, with `large`, in large blocks into a write buffer.
@@ -291,6 +304,58 @@ TEST_F(LinesTest, DevicesReadOneByteAtATimeAndACrAloneEndsTheLine) {
   EXPECT_EQ(read_line(channels, space, 2).view(), "\nB") << "the LF after a device's CR stays";
   EXPECT_TRUE(channels.end_of_file(2));
   EXPECT_EQ(files.count(FileOperation::read_at), 0U);
+}
+
+// A pipe carries a file's bytes, not keystrokes: it is read with the rules of a disk file, in
+// large reads, and yields the lines that the same bytes in a regular file yield.
+TEST_F(LinesTest, APipeIsReadAsADiskFileIs) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"ab\r\n\x1aSAUCE\r\n", {"ab"}},  // the 26 ends the data, as in a file
+      {"a\rb\nc\r\n\r\nlast", {"a", "b\nc", "", "last"}},
+      {"\x1a", {}},
+  };
+  int number = 10;
+  for (const auto& c : cases) {
+    const std::string name = "PIPE" + std::to_string(number);
+    files.add_pipe(name, c.bytes);
+    channels.open_input(static_cast<textfile::ChannelNumber>(number), text(name));
+    std::vector<std::string> lines;
+    const auto reads_before = files.count(FileOperation::read);
+    while (!channels.end_of_file(static_cast<textfile::ChannelNumber>(number))) {
+      lines.emplace_back(
+          read_line(channels, space, static_cast<textfile::ChannelNumber>(number)).view());
+    }
+    EXPECT_EQ(lines, c.lines) << c.bytes;
+    EXPECT_LE(files.count(FileOperation::read) - reads_before, 3U) << "not read in large reads";
+    channels.close(static_cast<textfile::ChannelNumber>(number));
+    ++number;
+    EXPECT_EQ(read_all_of(c.bytes), c.lines) << "a regular file with the same bytes";
+  }
+  EXPECT_GT(files.count(FileOperation::read_at), 0U) << "the files were read at offsets";
+}
+
+// Without the memory for a large block a pipe is read through the small block, by the same rules;
+// with it, the block is the run's memory and goes back when the channel closes.
+TEST(PipeBlock, IsSmallWhenTheMemoryIsRefusedAndGivenBackAtTheClose) {
+  const std::string bytes = std::string(300, 'a') + "\r\nb\r\n\x1atrailer";
+  for (const std::size_t budget : {std::size_t{1024}, std::size_t{1024 * 1024}}) {
+    testing::VirtualFileSystem files;
+    testing::FakeMemory memory(budget);
+    StringSpace space;
+    ChannelList channels{files, memory};
+    files.add_pipe("PIPE", bytes);
+    channels.open_input(2, space.store("PIPE"));
+    std::vector<std::string> lines;
+    while (!channels.end_of_file(2)) lines.emplace_back(read_line(channels, space, 2).view());
+    EXPECT_EQ(lines, (std::vector<std::string>{std::string(300, 'a'), "b"})) << budget;
+    EXPECT_EQ(files.count(FileOperation::read) > 1, budget < textfile::kLargeBlockLength) << budget;
+    channels.close(2);
+    EXPECT_EQ(memory.in_use, 0U) << budget;
+  }
 }
 
 TEST_F(LinesTest, ADeviceWhoseFirstLineEndIsALfEndsLinesAtEveryLf) {

@@ -4,8 +4,12 @@
 
 namespace tessarel::platform {
 
-void PosixStandardOutput::write(std::string_view bytes) noexcept {
-  static_cast<void>(write_all(descriptor_, bytes));
+int PosixStandardOutput::write(std::string_view bytes) noexcept {
+  const WriteOutcome outcome = write_fully(bytes, [this](const char* data, std::size_t size) {
+    return ::write(descriptor_, data, size);
+  });
+  if (outcome.error != 0) return outcome.error;
+  return outcome.written == bytes.size() ? 0 : EIO;
 }
 
 }  // namespace tessarel::platform

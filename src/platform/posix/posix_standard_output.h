@@ -10,7 +10,7 @@ namespace tessarel::platform {
 class PosixStandardOutput final : public StandardOutput {
  public:
   explicit PosixStandardOutput(int descriptor = STDOUT_FILENO) noexcept : descriptor_(descriptor) {}
-  void write(std::string_view bytes) noexcept override;
+  int write(std::string_view bytes) noexcept override;
 
  private:
   int descriptor_;

@@ -9,7 +9,7 @@ class WindowsStandardOutput final : public StandardOutput {
  public:
   enum class Stream { output, error };
   explicit WindowsStandardOutput(Stream stream = Stream::output) noexcept : stream_(stream) {}
-  void write(std::string_view bytes) noexcept override;
+  int write(std::string_view bytes) noexcept override;
 
  private:
   Stream stream_;
