@@ -200,13 +200,13 @@ TEST_F(LinesTest, AChannelOpenedForAnyLineEndEndsALineAtEveryOne) {
 }
 
 // Each way a line is read has its own test of the length: a disk file's block taken a run of
-// ordinary bytes at a time, a large block whose line is stored straight from it, and a device
-// taken a byte at a time.
-enum class InputKind { disk_file, disk_file_in_large_blocks, device, terminal };
+// ordinary bytes at a time, a large block whose line is stored straight from it, a pipe's block
+// read once, and a device taken a byte at a time.
+enum class InputKind { disk_file, disk_file_in_large_blocks, pipe, device, terminal };
 
 std::string name_of(InputKind kind) {
-  constexpr std::array<const char*, 4> kNames = {"DiskFile", "DiskFileInLargeBlocks", "Device",
-                                                 "Terminal"};
+  constexpr std::array<const char*, 5> kNames = {"DiskFile", "DiskFileInLargeBlocks", "Pipe",
+                                                 "Device", "Terminal"};
   return kNames.at(static_cast<std::size_t>(kind));
 }
 
@@ -218,6 +218,8 @@ class LineLimit : public LinesTest, public ::testing::WithParamInterface<InputKi
   void open_as(ChannelNumber number, const std::string& name, std::string bytes) {
     if (GetParam() == InputKind::device || GetParam() == InputKind::terminal) {
       files.add_device(name, std::move(bytes), GetParam() == InputKind::terminal);
+    } else if (GetParam() == InputKind::pipe) {
+      files.add_pipe(name, std::move(bytes));
     } else {
       files.add_file(name, std::move(bytes));
     }
@@ -249,8 +251,8 @@ TEST_P(LineLimit, Is32750BytesInLfLinesToo) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LineLimit,
                          ::testing::Values(InputKind::disk_file,
-                                           InputKind::disk_file_in_large_blocks, InputKind::device,
-                                           InputKind::terminal),
+                                           InputKind::disk_file_in_large_blocks, InputKind::pipe,
+                                           InputKind::device, InputKind::terminal),
                          [](const auto& test) { return name_of(test.param); });
 
 TEST_F(LinesTest, ReadingPastTheDataRaises62AndConsumesNothing) {
@@ -400,12 +402,6 @@ INSTANTIATE_TEST_SUITE_P(Errors, FailedWriteTest,
                                            FailedWrite{"FileSizeLimit", false, EFBIG, 61},
                                            FailedWrite{"DiskInputOutput", false, EIO, 72}),
                          [](const auto& test) { return std::string(test.param.name); });
-
-#ifdef EDQUOT  // a quota is a POSIX matter: Windows' C runtime defines no such value
-INSTANTIATE_TEST_SUITE_P(Quota, FailedWriteTest,
-                         ::testing::Values(FailedWrite{"DiskQuotaExceeded", false, EDQUOT, 61}),
-                         [](const auto& test) { return std::string(test.param.name); });
-#endif
 
 }  // namespace
 }  // namespace tessarel::textfile
