@@ -94,7 +94,7 @@ inline std::vector<ConversionFailure> conversion_failures() {
                         "\r\nT\r\n",
                         {"."},
                         "Error 75 at pgm-ctr: 330",
-                        "tessarel: .: a directory, no file (opening the display file)",
+                        "tessarel: .: access denied (opening the display file)",
                         {}},
       ConversionFailure{
           "TitleTooLong",
