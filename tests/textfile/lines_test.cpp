@@ -344,7 +344,7 @@ TEST_F(LinesTest, APipeIsReadAsADiskFileIs) {
 // with it, the block is the run's memory and goes back when the channel closes.
 TEST(PipeBlock, IsSmallWhenTheMemoryIsRefusedAndGivenBackAtTheClose) {
   const std::string bytes = std::string(300, 'a') + "\r\nb\r\n\x1atrailer";
-  for (const std::size_t budget : {std::size_t{1024}, std::size_t{1024 * 1024}}) {
+  for (const std::size_t budget : {std::size_t{1024}, std::size_t{1024} * 1024}) {
     testing::VirtualFileSystem files;
     testing::FakeMemory memory(budget);
     StringSpace space;
