@@ -37,10 +37,12 @@ inline constexpr std::size_t kBlockLength = 128;
 // through a buffer of this length.
 inline constexpr std::size_t kLargeBlockLength = std::size_t{64} * 1024;
 // A buffered write: where its bytes end in the buffer and the location of the call that made it,
-// so a failed flush can name the write that would have failed had it been made on its own.
+// so a failed flush can name the write that would have failed had it been made on its own. Only
+// the records of the writes made are ever read, so the records are made without a value: the
+// memory of those never used is not touched.
 struct PendingWrite {
-  std::uint32_t end = 0;
-  std::uint32_t location = 0;
+  std::uint32_t end;
+  std::uint32_t location;
 };
 inline constexpr std::size_t kPendingWrites = 4096;
 

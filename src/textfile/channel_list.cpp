@@ -323,7 +323,7 @@ void ChannelList::copy_unseen(ChannelNumber input, ChannelNumber output) noexcep
   }
   from->read_in_large_blocks(static_cast<char*>(block));
   auto* records = static_cast<PendingWrite*>(pending);
-  std::uninitialized_value_construct_n(records, kPendingWrites);
+  std::uninitialized_default_construct_n(records, kPendingWrites);
   to->write_through_buffer(static_cast<char*>(buffer), records);
 }
 
