@@ -4,8 +4,10 @@
     copy_rule.py NAME   (run in the directory that holds TESSAREL.CFG)
 
 Reads the whole display file, cuts it at the first byte 26, splits it into lines at every CR
-(a LF right after a CR belongs to the line end; a lone LF is an ordinary byte) and writes the
-header and every line ended with CR LF to PREFIX + NAME up to its first '.' + '.RIP'.
+(a LF right after a CR belongs to the line end; a lone LF is an ordinary byte, unless the first
+line end of the file is a LF: then every LF ends a line too) and writes the header and every line
+ended with CR LF to PREFIX + NAME up to its first '.' + '.RIP'. The configuration's lines end at
+CR, CR LF or LF.
 """
 
 import sys
@@ -15,8 +17,13 @@ HEADER_4 = b"!|1U068O00000000<>Tessarel 1.0 From VELMORA Software<>|c0B|W00|=000
 HEADER_5 = b"!|P05000W008G0K8G0K0W0K0W|P05GY0WGY8GHI8GHI0WHI0W|S0109|F0D3B0B|FHA3S0B|#|#|#"
 
 
-def lines_of(data):
+def lines_of(data, lf_ends=None):
     data = data.split(b"\x1a", 1)[0]
+    if lf_ends is None:
+        first = min((i for i in (data.find(b"\r"), data.find(b"\n")) if i >= 0), default=-1)
+        lf_ends = first >= 0 and data[first:first + 1] == b"\n"
+    if lf_ends:
+        data = data.replace(b"\r\n", b"\r").replace(b"\n", b"\r")
     pieces = data.split(b"\r")
     lines = [pieces[0]]
     for piece in pieces[1:]:
@@ -30,7 +37,7 @@ def lines_of(data):
 def main():
     name = sys.argv[1]
     with open("TESSAREL.CFG", "rb") as config:
-        prefix, title = lines_of(config.read())[:2]
+        prefix, title = lines_of(config.read(), lf_ends=True)[:2]
     with open(prefix + name.encode(), "rb") as display:
         lines = lines_of(display.read())
     rip_name = prefix + name.encode().split(b".", 1)[0] + b".RIP"

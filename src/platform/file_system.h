@@ -104,7 +104,10 @@ class FileSystem {
   // Links a temporary that has no name into the directory of `beside`, under a name such as
   // create_temporary gives; returns that name.
   virtual Result<std::string> link_temporary(Handle handle, const std::string& beside) = 0;
-  // Puts a file under another name in one step, replacing what that name held.
+  // Puts a file under another name in one step, replacing what that name held. When `from` is
+  // the temporary, nothing may end the process from then on but its own end, so that a run whose
+  // new file took the name says so; a termination signal that came before ends it instead, the
+  // temporary removed and `to` untouched.
   virtual int rename(const std::string& from, const std::string& to) = 0;
   // Removes a name.
   virtual int remove(const std::string& path) = 0;

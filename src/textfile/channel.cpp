@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "errors/run_time_error.h"
 #include "strings/string_space.h"
@@ -32,7 +33,7 @@ void Channel::reread_block() {
 bool Channel::holds_line_ahead() const noexcept {
   const std::string_view rest = buffered();
   const std::size_t limit = std::min(rest.size(), strings::kMaxStringLength + 1);
-  const std::size_t run = ordinary_run(rest.substr(0, limit));
+  const std::size_t run = ordinary_run(rest.substr(0, limit), line_ends_);
   std::size_t last = strings::kMaxStringLength;  // the index of the last byte looked at
   if (run < limit) {
     last = rest[run] == kCarriageReturn ? run + 1 : run;
@@ -152,12 +153,12 @@ void Channel::flush() {
 
 std::optional<char> Channel::peek(bool reread) {
   if (is_device()) {
-    if (!device_byte_) {
+    while (!device_byte_) {
       char byte = 0;
       const auto result = files_.read(handle_, std::span<char>(&byte, 1));
       if (result.error != 0) raise_platform_error(result.error);
       if (result.value == 0) return std::nullopt;
-      device_byte_ = byte;
+      if (!std::exchange(line_feed_may_follow_, false) || byte != kLineFeed) device_byte_ = byte;
     }
     return device_byte_;
   }
@@ -173,6 +174,19 @@ std::optional<char> Channel::peek(bool reread) {
     if (fill_ == 0) return std::nullopt;
   }
   return block_data()[block_position_];
+}
+
+void Channel::consume_line_end(char byte) {
+  consume();
+  if (line_ends_ == LineEnds::undecided) {
+    line_ends_ = byte == kLineFeed ? LineEnds::any : LineEnds::carriage_return;
+  }
+  if (byte != kCarriageReturn) return;
+  if (is_device()) {
+    line_feed_may_follow_ = line_ends_ == LineEnds::any;
+  } else if (peek(false) == kLineFeed) {
+    consume();
+  }
 }
 
 void Channel::consume() noexcept {

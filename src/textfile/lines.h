@@ -9,8 +9,9 @@
 namespace tessarel::textfile {
 
 // Reads one line without its line end. A line ends at a carriage return, which takes a line feed
-// right after it along; a lone line feed is an ordinary byte. The end-of-data byte 26 and the end
-// of the file end the data; a read that finds no byte before them raises 62.
+// right after it along; a lone line feed is a line end too when the channel's rule says so (see
+// LineEnds), else an ordinary byte. The end-of-data byte 26 and the end of the file end the data;
+// a read that finds no byte before them raises 62.
 strings::StringValue read_line(ChannelList& channels, strings::StringSpace& space,
                                ChannelNumber number);
 

@@ -223,6 +223,13 @@ void write_all_of(Handle handle, std::string_view bytes) {
 // Both ways of making a temporary end the same: the new file under the RIP name, nothing else.
 class Temporaries : public ::testing::TestWithParam<bool> {
  protected:
+  Temporaries() { ::sigprocmask(SIG_SETMASK, nullptr, &mask_); }
+  // The rename of a temporary keeps the ending signals blocked for the rest of the process.
+  ~Temporaries() override { ::sigprocmask(SIG_SETMASK, &mask_, nullptr); }
+  Temporaries(const Temporaries&) = delete;
+  Temporaries& operator=(const Temporaries&) = delete;
+
+  sigset_t mask_{};
   TempDir dir;
   RawTerminals raw_terminals;
   TemporaryName temporary_name;
@@ -333,6 +340,67 @@ TEST(PosixFileSystem, ATerminationSignalRemovesANamedTemporary) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_TRUE(fs::is_empty(dir.path())) << "the temporary was left";
+}
+
+// The system's calls, with a termination signal sent to the process at one of them: at the rename
+// itself (it comes while the new file takes the RIP name) or when the pending signals are looked
+// at just before it (it came before the rename).
+class SignalAtCall final : public SystemCalls {
+ public:
+  explicit SignalAtCall(std::string_view call) : call_(call) {}
+  int rename(const char* from, const char* to) noexcept override {
+    if (call_ == "rename") ::raise(SIGTERM);
+    return SystemCalls::rename(from, to);
+  }
+  int sigpending(sigset_t* pending) noexcept override {
+    if (call_ == "sigpending") ::raise(SIGTERM);
+    return SystemCalls::sigpending(pending);
+  }
+
+ private:
+  std::string_view call_;
+};
+
+// In a child process, with the run's signal handlers: a RIP file replaced through a temporary
+// while SIGTERM comes at `call`; the child gives its handlers back, as the orderly end does, and
+// exits with 0 once the rename has returned 0.
+int replace_with_signal_at(const TempDir& dir, std::string_view call) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    RawTerminals raw_terminals;
+    TemporaryName temporary_name;
+    SignalAtCall calls(call);
+    PosixFileSystem files(raw_terminals, temporary_name, calls, /*unnamed_temporaries=*/false);
+    PosixSignals signals(nullptr, &raw_terminals, &temporary_name);
+    signals.take_over();
+    const std::string rip = (dir.path() / "HELLO1.RIP").string();
+    const auto temporary = files.create_temporary(rip);
+    if (temporary.error != 0) ::_exit(1);
+    write_all_of(temporary.value.handle, "new");
+    if (files.close(temporary.value.handle) != 0) ::_exit(1);
+    const int renamed = files.rename(temporary.value.path, rip);
+    signals.give_back();
+    ::_exit(renamed == 0 ? 0 : 3);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+TEST(PosixFileSystem, ASignalWhileTheTemporaryTakesTheNameEndsNothing) {
+  const TempDir dir;
+  dir.write("HELLO1.RIP", "old");
+  EXPECT_EQ(replace_with_signal_at(dir, "rename"), 0) << "the run was ended with the new file";
+  EXPECT_EQ(dir.read("HELLO1.RIP"), "new");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"HELLO1.RIP"});
+}
+
+TEST(PosixFileSystem, ASignalThatCameBeforeTheRenameEndsTheRunWithTheOldFile) {
+  const TempDir dir;
+  dir.write("HELLO1.RIP", "old");
+  EXPECT_EQ(replace_with_signal_at(dir, "sigpending"), 128 + SIGTERM);
+  EXPECT_EQ(dir.read("HELLO1.RIP"), "old");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"HELLO1.RIP"}) << "the temporary was left";
 }
 
 }  // namespace

@@ -46,18 +46,21 @@ constexpr std::string_view kStaleRip = "an older conversion\r\n";
 constexpr std::string_view kDisplayName = "ART.ANS";  // the command tail
 
 // Several 128-byte blocks: short and long lines, an empty line, a carriage return alone, a line
-// feed inside a line, a CR LF split across two blocks, a last line without a line end and a trailer
-// behind the end-of-data byte.
-std::string display_file() {
-  std::string bytes = "\x1b[0;1;33mWelcome\r\n";
-  bytes += std::string(300, 'L') + "\r\n";
-  bytes += "\r\n";
+// feed inside a line (which ends it in a file whose first line end is a LF), a CR LF split across
+// two blocks, a line end that begins last in its block, a last line without a line end and a
+// trailer behind the end-of-data byte. `line_end` ends the other lines, the first one included, so
+// that it decides what ends a line.
+std::string display_file(const std::string& line_end = "\r\n") {
+  std::string bytes = "\x1b[0;1;33mWelcome" + line_end;
+  bytes += std::string(300, 'L') + line_end;
+  bytes += line_end;
   bytes += "lone carriage return\r";
-  bytes += "line feed\ninside\r\n";
+  bytes += "line feed\ninside" + line_end;
   bytes += std::string(127 - bytes.size() % 128, '-') + "\r\n";  // CR last in its block
-  bytes += std::string(1000, '#') + "\r\n";
-  bytes += "x\r\n";
-  bytes += "\xb0\xb1\xb2\xdb blocks\r\n";
+  bytes += std::string(127 - bytes.size() % 128, '+') + line_end;
+  bytes += std::string(1000, '#') + line_end;
+  bytes += "x" + line_end;
+  bytes += "\xb0\xb1\xb2\xdb blocks" + line_end;
   bytes += "last line, no line end";
   bytes += "\x1aSAUCE00 trailer";
   return bytes;
@@ -420,92 +423,106 @@ Outcome outcome_of(const Scenario& scenario, bool copy_unseen, const Fault& faul
           .calls = program.files.calls().size()};
 }
 
-TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCall) {
-  const std::size_t display_length = display_file().size();
-  const std::size_t rip_length = testing::expected_rip("The Board", display_file()).size();
+// Faults each given to both copies, with the outcomes compared.
+struct BothCopies {
   std::size_t faults = 0;
   std::size_t failing = 0;
   std::size_t differing = 0;
-  for (const Scenario& scenario : kScenarios) {
-    const auto compare = [&](const std::string& what, const auto& fault) {
-      const Outcome fast = outcome_of(scenario, true, fault);
-      const Outcome exact = outcome_of(scenario, false, fault);
-      ++faults;
-      if (exact.status != 0) ++failing;
-      if (!(fast == exact) && ++differing <= 25) {
-        ADD_FAILURE() << scenario.name << ", " << what << ": large blocks give status "
-                      << fast.status << " \"" << fast.console << "\", " << shown(fast.rip)
-                      << "; call for call " << exact.status << " \"" << exact.console << "\", "
-                      << shown(exact.rip);
-      }
-    };
-    // Without a fault the two copies agree too, and only the in-place one makes the same calls.
-    const auto no_fault = [](testing::VirtualFileSystem&) {};
-    const Outcome fast = outcome_of(scenario, true, no_fault);
-    const Outcome exact = outcome_of(scenario, false, no_fault);
-    EXPECT_EQ(fast.status, 0) << scenario.name;
-    EXPECT_TRUE(fast == exact) << scenario.name;
-    if (scenario.linked) {
-      EXPECT_EQ(fast.calls, exact.calls) << scenario.name;
-    } else {
-      EXPECT_LT(fast.calls * 3, exact.calls) << scenario.name << ": large blocks were not used";
-    }
 
-    for (const int error : {EIO, EACCES}) {
-      for (std::size_t byte = 0; byte < display_length; ++byte) {
-        compare("display byte " + std::to_string(byte) + " bad (" + std::to_string(error) + ")",
-                [&](testing::VirtualFileSystem& files) {
-                  files.fail_reads_of(std::string(kDisplayPath), byte, error);
-                });
-      }
-    }
-    for (const int error : {ENOSPC, EIO}) {
-      for (std::size_t length = 0; length < rip_length; ++length) {
-        compare("room for " + std::to_string(length) + " bytes (" + std::to_string(error) + ")",
-                [&](testing::VirtualFileSystem& files) { files.set_space(length, error); });
-      }
-    }
-  }
-  EXPECT_EQ(differing, 0U) << "of " << faults << " faults";
-  EXPECT_GT(failing, faults / 2) << "most faults must end the run";
-  std::cout << "[ sweep    ] " << faults << " faults, each on both copies; " << failing
-            << " end the run\n";
-}
-
-// Lines of many lengths, 140 KB in all: large blocks end inside lines (one starts 50 bytes before
-// the first 64 KiB end), and the RIP file is written in more than one flush.
-std::string long_display_file() {
-  std::string bytes;
-  constexpr std::size_t kLengths[] = {40, 300, 7, 1000, 0, 5000, 129, 127, 128, 2500};
-  const auto add_lines = [&](std::size_t until) {
-    for (std::size_t i = 0; bytes.size() < until; ++i) {
-      bytes += std::string(kLengths[i % std::size(kLengths)], static_cast<char>('A' + i % 26));
-      bytes += "\r\n";
-    }
-  };
-  add_lines(textfile::kLargeBlockLength - 6000);
-  bytes += std::string(textfile::kLargeBlockLength - 50 - bytes.size() - 2, '=') + "\r\n";
-  add_lines(140'000);
-  return bytes + "end\x1a after the end";
-}
-
-// The places where the copy in large blocks reads or writes anew: around each 64 KiB of the
-// display file and of the RIP file, a bad byte or the disk filling there.
-TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCallWhereItsBlocksEnd) {
-  const std::string display = long_display_file();
-  const Scenario& scenario = kScenarios[2];  // the RIP file replaced
-  std::size_t faults = 0;
-  std::size_t failing = 0;
-  std::size_t differing = 0;
-  const auto compare = [&](const std::string& what, const auto& fault) {
+  template <typename Fault>
+  void compare(const std::string& what, const Scenario& scenario, const std::string& display,
+               const Fault& fault) {
     const Outcome fast = outcome_of(scenario, true, fault, display);
     const Outcome exact = outcome_of(scenario, false, fault, display);
     ++faults;
     if (exact.status != 0) ++failing;
     if (!(fast == exact) && ++differing <= 25) {
       ADD_FAILURE() << what << ": large blocks give status " << fast.status << " \"" << fast.console
-                    << "\"; call for call " << exact.status << " \"" << exact.console << "\"";
+                    << "\", " << shown(fast.rip) << "; call for call " << exact.status << " \""
+                    << exact.console << "\", " << shown(exact.rip);
     }
+  }
+
+  void summarise() const {
+    EXPECT_EQ(differing, 0U) << "of " << faults << " faults";
+    EXPECT_GT(failing, faults / 2) << "most faults must end the run";
+    std::cout << "[ sweep    ] " << faults << " faults, each on both copies; " << failing
+              << " end the run\n";
+  }
+};
+
+TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCall) {
+  BothCopies both;
+  for (const std::string& display : {display_file(), display_file("\n")}) {
+    const std::string kind = display == display_file() ? "CR first, " : "LF first, ";
+    const std::size_t rip_length = testing::expected_rip("The Board", display).size();
+    for (const Scenario& scenario : kScenarios) {
+      const auto compare = [&](const std::string& what, const auto& fault) {
+        std::string said = kind;
+        said.append(scenario.name).append(", ").append(what);
+        both.compare(said, scenario, display, fault);
+      };
+      // Without a fault the two copies agree too, and only the in-place one makes the same calls.
+      const auto no_fault = [](testing::VirtualFileSystem&) {};
+      const Outcome fast = outcome_of(scenario, true, no_fault, display);
+      const Outcome exact = outcome_of(scenario, false, no_fault, display);
+      EXPECT_EQ(fast.status, 0) << kind << scenario.name;
+      EXPECT_EQ(fast.rip, testing::expected_rip("The Board", display)) << kind;
+      EXPECT_TRUE(fast == exact) << kind << scenario.name;
+      if (scenario.linked) {
+        EXPECT_EQ(fast.calls, exact.calls) << scenario.name;
+      } else {
+        EXPECT_LT(fast.calls * 3, exact.calls) << scenario.name << ": large blocks were not used";
+      }
+
+      for (const int error : {EIO, EACCES}) {
+        for (std::size_t byte = 0; byte < display.size(); ++byte) {
+          compare("display byte " + std::to_string(byte) + " bad (" + std::to_string(error) + ")",
+                  [&](testing::VirtualFileSystem& files) {
+                    files.fail_reads_of(std::string(kDisplayPath), byte, error);
+                  });
+        }
+      }
+      for (const int error : {ENOSPC, EIO}) {
+        for (std::size_t length = 0; length < rip_length; ++length) {
+          compare("room for " + std::to_string(length) + " bytes (" + std::to_string(error) + ")",
+                  [&](testing::VirtualFileSystem& files) { files.set_space(length, error); });
+        }
+      }
+    }
+  }
+  both.summarise();
+}
+
+// Lines of many lengths, 140 KB in all, each ended by `line_end`: large blocks end inside lines
+// (one starts 50 bytes before the first 64 KiB end), and the RIP file is written in more than one
+// flush.
+std::string long_display_file(const std::string& line_end) {
+  std::string bytes;
+  constexpr std::size_t kLengths[] = {40, 300, 7, 1000, 0, 5000, 129, 127, 128, 2500};
+  const auto add_lines = [&](std::size_t until) {
+    for (std::size_t i = 0; bytes.size() < until; ++i) {
+      bytes += std::string(kLengths[i % std::size(kLengths)], static_cast<char>('A' + i % 26));
+      bytes += line_end;
+    }
+  };
+  add_lines(textfile::kLargeBlockLength - 6000);
+  bytes += std::string(textfile::kLargeBlockLength - 50 - bytes.size() - line_end.size(), '=');
+  bytes += line_end;
+  add_lines(140'000);
+  return bytes + "end\x1a after the end";
+}
+
+// The places where the copy in large blocks reads or writes anew: around each 64 KiB of the
+// display file and of the RIP file, a bad byte or the disk filling there.
+class BlockEnds : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BlockEnds, TheCopyInLargeBlocksEndsAsTheCopyCallForCall) {
+  const std::string display = long_display_file(GetParam());
+  const Scenario& scenario = kScenarios[2];  // the RIP file replaced
+  BothCopies both;
+  const auto compare = [&](const std::string& what, const auto& fault) {
+    both.compare(what, scenario, display, fault);
   };
   // Where the large blocks begin and end.
   std::set<std::size_t> seams;
@@ -514,6 +531,7 @@ TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCallWhereItsBlocksEnd) 
     populate(program, scenario, true);
     program.files.mutable_content(std::string(kDisplayPath)) = display;
     ASSERT_EQ(run_observed(program, {std::string(kDisplayName)}).status, 0);
+    EXPECT_EQ(rip_state(program.files), testing::expected_rip("The Board", display));
     for (const Call& call : program.files.calls()) {
       if (is(call, FileOperation::read_at, kDisplayPath) && call.offset > 0 &&
           call.offset < display.size()) {
@@ -536,11 +554,13 @@ TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCallWhereItsBlocksEnd) 
     compare("room for " + std::to_string(length) + " bytes",
             [&](testing::VirtualFileSystem& files) { files.set_space(length); });
   }
-  EXPECT_EQ(differing, 0U) << "of " << faults << " faults";
-  EXPECT_GT(failing, faults / 2) << "most faults here end the run";
-  std::cout << "[ sweep    ] " << faults << " faults, each on both copies; " << failing
-            << " end the run\n";
+  both.summarise();
 }
+
+INSTANTIATE_TEST_SUITE_P(FaultSweep, BlockEnds, ::testing::Values("\r\n", "\n"),
+                         [](const auto& test) {
+                           return std::string(test.param) == "\n" ? "LfLines" : "CrLfLines";
+                         });
 
 }  // namespace
 }  // namespace tessarel::reliability

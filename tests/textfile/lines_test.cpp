@@ -34,16 +34,30 @@ class LinesTest : public ::testing::Test {
     return lines;
   }
 
-  // The bytes written by copying the lines to a new file.
-  std::string copy(const std::string& content) {
-    const std::vector<std::string> lines = read_all(content);
+  // The lines that reading the file yields, and the bytes that writing each of them to a new file
+  // gives, read call for call or, with `large`, in large blocks into a write buffer.
+  struct Copied {
+    std::vector<std::string> lines;
+    std::string bytes;
+  };
+  Copied copy(const std::string& content, bool large) {
+    files = testing::VirtualFileSystem();
+    files.add_file("IN", content);
+    channels.open_input(2, text("IN"));
     channels.open_output(3, text("OUT"));
-    for (const std::string& line : lines) {
-      write_text(channels, 3, text(line));
+    if (large) channels.copy_unseen(2, 3);
+    EXPECT_EQ(channels.find(2).reads_large_blocks(), large);
+    Copied copied;
+    while (!channels.end_of_file(2)) {
+      const StringValue line = read_line(channels, space, 2);
+      copied.lines.emplace_back(line.view());
+      write_text(channels, 3, line);
       end_line(channels, 3);
     }
+    channels.close(2);
     channels.close(3);
-    return files.content("OUT");
+    copied.bytes = files.content("OUT");
+    return copied;
   }
 
   testing::VirtualFileSystem files;
@@ -64,22 +78,47 @@ class LineRules : public LinesTest, public ::testing::WithParamInterface<LineCas
 
 TEST_P(LineRules, ReadAndCopy) {
   const LineCase& c = GetParam();
-  EXPECT_THAT(read_all(c.bytes), ElementsAreArray(c.lines));
-  channels.close(2);
-  files = testing::VirtualFileSystem();
-  EXPECT_EQ(copy(c.bytes), c.copy);
+  for (const bool large : {false, true}) {
+    const Copied copied = copy(c.bytes, large);
+    EXPECT_THAT(copied.lines, ElementsAreArray(c.lines)) << (large ? "large blocks" : "exact");
+    EXPECT_EQ(copied.bytes, c.copy) << (large ? "large blocks" : "exact");
+  }
   EXPECT_EQ(c.copy, testing::expected_copy(c.bytes)) << "the plain model agrees";
 }
 
 const std::string kBlockEdge = std::string(127, 'x') + "\r\n" + "y\r\n";
+const std::string kLfAtBlockEdge = std::string(127, 'x') + "\n" + "y\n";
+const std::string kLfLines = std::string(2000, 'z') + "\n" + std::string(80, 'w') + "\n";
 
+// A file whose first line end is a CR keeps a lone LF inside its line, as ANSI art uses it; one
+// whose first line end is a LF (from a Unix editor) ends a line at every LF as well.
 INSTANTIATE_TEST_SUITE_P(
     Bytes, LineRules,
     ::testing::Values(
         LineCase{"CrLf", "A\r\nB\r\n", {"A", "B"}, "A\r\nB\r\n"},
         LineCase{"LoneCr", "A\rB", {"A", "B"}, "A\r\nB\r\n"},
-        LineCase{"LoneLfStaysInLine", "A\nB\r\n", {"A\nB"}, "A\nB\r\n"},
-        LineCase{"LfThenCr", "A\n\r", {"A\n"}, "A\n\r\n"},
+        LineCase{"CrFirstLoneLfStaysInLine", "A\rB\nC\r\n", {"A", "B\nC"}, "A\r\nB\nC\r\n"},
+        LineCase{"CrLfFirstLoneLfStaysInLine",
+                 "\x1b[0m\r\nA\nB\r\nC\n",
+                 {"\x1b[0m", "A\nB", "C\n"},
+                 "\x1b[0m\r\nA\nB\r\nC\n\r\n"},
+        LineCase{"CrFirstLfThenCr", "A\rB\n\r", {"A", "B\n"}, "A\r\nB\n\r\n"},
+        LineCase{"LfLines", "A\nB\n", {"A", "B"}, "A\r\nB\r\n"},
+        LineCase{"LfFirstThenCrLf", "A\nB\r\n", {"A", "B"}, "A\r\nB\r\n"},
+        LineCase{"LfFirstThenEveryEnd",
+                 "A\nB\r\nC\rD\nE",
+                 {"A", "B", "C", "D", "E"},
+                 "A\r\nB\r\nC\r\nD\r\nE\r\n"},
+        LineCase{"LfThenCrIsTwoEnds", "A\n\r", {"A", ""}, "A\r\n\r\n"},
+        LineCase{"EmptyLfLines", "\n\n", {"", ""}, "\r\n\r\n"},
+        LineCase{"LfLinesLongerThanABlock",
+                 kLfLines,
+                 {std::string(2000, 'z'), std::string(80, 'w')},
+                 std::string(2000, 'z') + "\r\n" + std::string(80, 'w') + "\r\n"},
+        LineCase{"LfLastInBlock",
+                 kLfAtBlockEdge,
+                 {std::string(127, 'x'), "y"},
+                 std::string(127, 'x') + "\r\ny\r\n"},
         LineCase{"TwoEmptyLines", "\r\r\n", {"", ""}, "\r\n\r\n"},
         LineCase{"OneEmptyLine", "\r\n", {""}, "\r\n"},
         LineCase{"NoLineEnd", "AB", {"AB"}, "AB\r\n"},
@@ -97,13 +136,26 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string("\0\t\f\x1b\xff\r\n", 7)}),
     [](const auto& test) { return test.param.name; });
 
-TEST_F(LinesTest, LinesAreLimitedTo32750Bytes) {
-  EXPECT_THAT(read_all(std::string(32750, 'a') + "\r\n"),
-              ElementsAreArray({std::string(32750, 'a')}));
+TEST_F(LinesTest, LinesAreLimitedTo32750BytesWhateverEndsThem) {
+  ChannelNumber number = 2;
+  for (const std::string line_end : {"\r\n", "\n"}) {
+    const std::string name = "LONG" + std::to_string(number);
+    std::string content = std::string(32750, 'a') + line_end;
+    content += std::string(32751, 'b') + line_end;
+    files.add_file(name, content);
+    channels.open_input(number, text(name));
+    EXPECT_EQ(read_line(channels, space, number).view(), std::string(32750, 'a'));
+    EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, number)); }), 15);
+    ++number;
+  }
+}
 
-  files.add_file("LONG", std::string(32751, 'a') + "\r\n");
-  channels.open_input(4, text("LONG"));
-  EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 4)); }), 15);
+TEST_F(LinesTest, AFileOfLfLinesIsNotOneLongLine) {
+  std::string content;
+  while (content.size() <= 40'000) content += std::string(79, 'L') + "\n";
+  const std::vector<std::string> lines = read_all(content);
+  EXPECT_EQ(lines.size(), content.size() / 80);
+  EXPECT_THAT(lines, ::testing::Each(std::string(79, 'L')));
 }
 
 TEST_F(LinesTest, ReadingPastTheDataRaises62AndConsumesNothing) {
@@ -158,6 +210,18 @@ TEST_F(LinesTest, DevicesReadOneByteAtATimeAndACrAloneEndsTheLine) {
   EXPECT_EQ(read_line(channels, space, 2).view(), "\nB") << "the LF after a device's CR stays";
   EXPECT_TRUE(channels.end_of_file(2));
   EXPECT_EQ(files.count(FileOperation::read_at), 0U);
+}
+
+TEST_F(LinesTest, ADeviceWhoseFirstLineEndIsALfEndsLinesAtEveryLf) {
+  files.add_device("PIPE", "A\nB\r\nC\rD");
+  channels.open_input(2, text("PIPE"));
+  EXPECT_EQ(read_line(channels, space, 2).view(), "A");
+  EXPECT_EQ(read_line(channels, space, 2).view(), "B");
+  EXPECT_EQ(files.count(FileOperation::read), 4U)
+      << "a CR ends the line at once: nothing after it is read yet";
+  std::vector<std::string> rest;
+  while (!channels.end_of_file(2)) rest.emplace_back(read_line(channels, space, 2).view());
+  EXPECT_THAT(rest, ElementsAreArray({"C", "D"})) << "the LF after the CR is passed over";
 }
 
 // A write that fails: out of space is a short write (57 on a device, 61 on a disk), a pipe

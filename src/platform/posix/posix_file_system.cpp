@@ -53,14 +53,32 @@ std::string temporary_name(std::string_view beside, unsigned number) {
   return name;
 }
 
+// The signals that end a run, and the interrupt key's, which ends it too once the handlers are
+// given back.
+sigset_t ending_signals() noexcept {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) sigaddset(&signals, signal);
+  return signals;
+}
+
+// Whether a termination signal has come while blocked that `before` did not block: one that the
+// run would have acted on.
+bool termination_pending(SystemCalls& calls, const sigset_t& before) noexcept {
+  sigset_t pending;
+  if (calls.sigpending(&pending) != 0) return false;
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    if (sigismember(&pending, signal) == 1 && sigismember(&before, signal) == 0) return true;
+  }
+  return false;
+}
+
 // Keeps the signals that end the run away while a temporary's name is made and recorded, so
 // that a name that exists is always one the termination handler knows.
 class TerminationBlocked {
  public:
   TerminationBlocked() noexcept {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) sigaddset(&blocked, signal);
+    const sigset_t blocked = ending_signals();
     ::sigprocmask(SIG_BLOCK, &blocked, &previous_);
   }
   TerminationBlocked(const TerminationBlocked&) = delete;
@@ -260,11 +278,30 @@ Result<std::string> PosixFileSystem::link_temporary(Handle handle, const std::st
   return {.error = EEXIST};
 }
 
+// Putting the temporary in place is the conversion's last step that can fail: from just before
+// it to the process's end, the signals that end a run stay blocked, so that a run whose new file
+// holds the RIP name always ends with the status that says so (one that comes meanwhile is
+// dropped at the exit). A termination signal that came before is acted on first: the temporary
+// is thrown away and the signal ends the process, the old file untouched.
 int PosixFileSystem::rename(const std::string& from, const std::string& to) {
-  if (retry_on_interrupt([&] { return calls_.rename(from.c_str(), to.c_str()); }) != 0) {
-    return errno;
+  const bool committing = temporary_name_.holds(from);
+  sigset_t before;
+  sigemptyset(&before);
+  if (committing) {
+    const sigset_t ending = ending_signals();
+    ::sigprocmask(SIG_BLOCK, &ending, &before);
+    if (termination_pending(calls_, before)) {
+      static_cast<void>(remove(from));
+      ::sigprocmask(SIG_SETMASK, &before, nullptr);  // the signal is delivered here
+      return EINTR;  // only reached when its handler let the process go on
+    }
   }
-  if (temporary_name_.holds(from)) temporary_name_.clear();
+  if (retry_on_interrupt([&] { return calls_.rename(from.c_str(), to.c_str()); }) != 0) {
+    const int error = errno;
+    if (committing) ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return error;
+  }
+  if (committing) temporary_name_.clear();
   return 0;
 }
 

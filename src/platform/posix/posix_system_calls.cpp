@@ -60,6 +60,8 @@ int SystemCalls::rename(const char* from, const char* to) noexcept { return ::re
 
 int SystemCalls::unlink(const char* path) noexcept { return ::unlink(path); }
 
+int SystemCalls::sigpending(sigset_t* pending) noexcept { return ::sigpending(pending); }
+
 SystemCalls& system_calls() noexcept {
   static SystemCalls calls;
   return calls;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -34,6 +35,7 @@ class SystemCalls {
                      int flags) noexcept;
   virtual int rename(const char* from, const char* to) noexcept;
   virtual int unlink(const char* path) noexcept;
+  virtual int sigpending(sigset_t* pending) noexcept;
 };
 
 // The system's own calls.
