@@ -48,17 +48,21 @@ void Channel::copy_held_lines(Channel& out, std::uint32_t text_location,
   if (!large_ || out.write_buffer_ == nullptr) return;
   for (;;) {
     // The test for the end and the read of the line, made on the block: a line is held when its
-    // carriage return and the byte after it are in the block, and the block reaches as far as
-    // the 128-byte block with that byte (holds_line_ahead), or the file ends with it.
+    // line end and the byte after it are in the block, and the block reaches as far as the
+    // 128-byte block with the last byte that reading the line looks at (holds_line_ahead), or
+    // the file ends with it.
     const std::string_view rest = buffered();
     const std::size_t limit = std::min(rest.size(), strings::kMaxStringLength + 1);
-    const std::size_t run = ordinary_run(rest.substr(0, limit));
-    if (run == limit || rest[run] != kCarriageReturn || run + 1 == rest.size()) return;
-    if (!block_ends_file_ && rest.size() < ((run + 1) / kBlockLength + 1) * kBlockLength) return;
-    const bool line_feed = rest[run + 1] == kLineFeed;
-    out.buffer_line(rest.substr(0, run), line_feed ? rest.substr(0, run + 2) : std::string_view(),
+    const std::size_t run = ordinary_run(rest.substr(0, limit), line_ends_);
+    if (run == limit || run + 1 == rest.size() || !ends_line(rest[run])) return;
+    const bool carriage_return = rest[run] == kCarriageReturn;
+    const std::size_t last = carriage_return ? run + 1 : run;
+    if (!block_ends_file_ && rest.size() < (last / kBlockLength + 1) * kBlockLength) return;
+    const bool as_written = carriage_return && rest[run + 1] == kLineFeed;  // CR LF already
+    out.buffer_line(rest.substr(0, run), as_written ? rest.substr(0, run + 2) : std::string_view(),
                     text_location, end_location);
-    consume_buffered(line_feed ? run + 2 : run + 1);
+    consume_buffered(run);
+    consume_line_end(rest[run]);  // decides the line ends at the first, takes a LF after a CR
   }
 }
 

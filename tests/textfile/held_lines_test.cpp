@@ -57,5 +57,25 @@ TEST(HeldLines, AreCopiedWithoutAnAllocationPerLine) {
   EXPECT_GT(convert(2000, false).allocations, convert(10, false).allocations + 1000);
 }
 
+// A file from a Unix editor: every LF ends a line, and each line needs its CR added.
+TEST(HeldLines, EndedByLineFeedsAreCopiedWithoutAnAllocationPerLine) {
+  const auto allocations = [](int lines) {
+    std::string display;
+    std::string written;
+    for (int i = 0; i < lines; ++i) {
+      display += "line " + std::to_string(i) + "\n";
+      written += "line " + std::to_string(i) + "\r\n";
+    }
+    testing::ProgramUnderTest program;
+    program.files.add_file("TESSAREL.CFG", "\r\nT\r\n");
+    program.files.add_file("UNIX.TXT", display);
+    testing::FakeMemory memory;
+    EXPECT_EQ(program.run({"UNIX.TXT"}, memory), 0);
+    EXPECT_EQ(program.files.content("UNIX.RIP"), testing::expected_rip("T", written));
+    return memory.allocations;
+  };
+  EXPECT_EQ(allocations(2000), allocations(10));
+}
+
 }  // namespace
 }  // namespace tessarel::textfile
