@@ -113,11 +113,13 @@ int main(int argc, char** argv) {
 
   static char path[2 * kMaxLine + 8];
   static char temporary[2 * kMaxLine + 32];
-  snprintf(path, sizeof path, "%s%s", prefix, name);
+  if ((size_t)snprintf(path, sizeof path, "%s%s", prefix, name) >= sizeof path) fail(name);
   const int display = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (display < 0) fail(path);
   const size_t base = strcspn(name, ".");
-  snprintf(path, sizeof path, "%s%.*s.RIP", prefix, (int)base, name);
+  if ((size_t)snprintf(path, sizeof path, "%s%.*s.RIP", prefix, (int)base, name) >= sizeof path) {
+    fail(name);
+  }
   out_fd = create_temporary(path, temporary, sizeof temporary);
 
   static const char kLine1[] = "@NOPAUSE@";
