@@ -19,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from copy_rule import lines_of  # noqa: E402
 
-TOOLS = ("tessarel", "floor", "block", "python", "cat")
+TOOLS = ("tessarel", "fitted", "floor", "block", "python", "cat")
 
 
 def timing(results, name, tool):
@@ -72,10 +72,11 @@ def main():
     names = [name for name in names if name != "LOOP500"]
     rows = []
     checks = []
-    art_ratios = {"floor": [], "block": [], "cat": [], "python": []}
+    art_ratios = {"floor": [], "block": [], "cat": [], "python": [], "fitted": []}
     print("| Input | Size | Lines | Tessarel / floor | Tessarel / block floor | Tessarel / cat "
-          "| Python / Tessarel | Max RSS Tessarel | floor | block floor | Python | cat |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+          "| Python / Tessarel | Fitted / Tessarel | Max RSS Tessarel | fitted | floor "
+          "| block floor | Python | cat |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for name in names:
         path = os.path.join(inputs, name)
         with open(path, "rb") as file:
@@ -86,9 +87,10 @@ def main():
         by_block = ratio(times["tessarel"], times["block"])
         by_cat = ratio(times["tessarel"], times["cat"])
         python = ratio(times["python"], times["tessarel"])
+        fitted = ratio(times["fitted"], times["tessarel"])
         rows.append(name)
         print(f"| {name} | {size_text(os.path.getsize(path))} | {lines} | {shown(by_floor)} "
-              f"| {shown(by_block)} | {shown(by_cat)} | {shown(python)} | "
+              f"| {shown(by_block)} | {shown(by_cat)} | {shown(python)} | {shown(fitted)} | "
               + " | ".join(f"{peaks[tool] / 1024:.1f} MiB" for tool in TOOLS) + " |")
         checks.append((f"{name}: peak memory {peaks['tessarel']} KiB < 4096 KiB",
                        peaks["tessarel"] < 4096))
@@ -107,6 +109,7 @@ def main():
             art_ratios["block"].append(by_block[0])
             art_ratios["cat"].append(by_cat[0])
             art_ratios["python"].append(python[0])
+            art_ratios["fitted"].append(fitted[0])
             checks.append((f"{name}: Tessarel / cat {by_cat[0]:.3f} <= 1.0", by_cat[0] <= 1.0))
             checks.append((f"{name}: Python / Tessarel {python[0]:.1f} >= 20", python[0] >= 20))
     if art_ratios["cat"]:
@@ -116,7 +119,7 @@ def main():
         print(f"| art files, geometric mean | | | {geometric(art_ratios['floor']):.2f} "
               f"| {geometric(art_ratios['block']):.2f} "
               f"| {geometric(art_ratios['cat']):.2f} | {geometric(art_ratios['python']):.1f} "
-              "| | | | | |")
+              f"| {geometric(art_ratios['fitted']):.2f} | | | | | | |")
     print()
     print("Ratios of median wall-clock times (hyperfine); ± from both programs' interquartile "
           "ranges.")

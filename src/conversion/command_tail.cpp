@@ -1,6 +1,6 @@
 #include "conversion/command_tail.h"
 
-#include "platform/path_separators.h"
+#include "platform/file_conventions.h"
 
 namespace tessarel::conversion {
 
@@ -25,7 +25,7 @@ strings::StringValue command_tail(strings::StringSpace& space, std::string_view 
 strings::StringValue extract_before(strings::StringSpace& space, strings::StringValue text,
                                     const strings::StringValue& delimiter) {
   if (delimiter.empty() || text.empty()) return text;
-  const std::size_t last_slash = text.view().find_last_of(platform::kPathSeparators);
+  const std::size_t last_slash = text.view().find_last_of(platform::path_separators());
   const std::size_t component = last_slash == std::string_view::npos ? 0 : last_slash + 1;
   const std::size_t found = text.view().find(delimiter.view(), component);
   if (found == std::string_view::npos) return text;

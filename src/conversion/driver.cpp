@@ -4,6 +4,7 @@
 #include <array>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "conversion/command_tail.h"
 #include "conversion/rip_header.h"
@@ -91,20 +92,25 @@ void Driver::copy() {
   write_line(517, 521, constant(513, kHeaderLine4));
   write_line(538, 542, constant(534, kHeaderLine5));
 
-  // Every line of the display file, until its data ends. While the copy is unseen, the lines the
-  // large block holds whole go across first, as the calls below would copy them, without a
-  // string value each; the calls below take the line the block does not hold.
+  // Every line of the display file, until its data ends. While the copy is unseen and lines are
+  // not fitted to a width, the lines the large block holds whole go across first, as the calls
+  // below would copy them, without a string value each; the calls below take the line the block
+  // does not hold.
   for (;;) {
-    channels_.copy_held_lines(kDisplayChannel, kRipChannel, 591, 595);
+    if (!columns_.fits()) channels_.copy_held_lines(kDisplayChannel, kRipChannel, 591, 595);
     now(Step::testing_for_the_end);
     if (at(549, [&] { return channels_.end_of_file(kDisplayChannel); })) break;
     now(Step::reading_a_line);
     assign(573, current_line_,
            at(566, [&] { return read_line(channels_, space_, kDisplayChannel); }));
     now(Step::writing_a_line);
-    const StringValue& line = load(587, current_line_);
-    at(591, [&] { write_text(channels_, kRipChannel, line, 591); });
-    at(595, [&] { end_line(channels_, kRipChannel, 595); });
+    // The line as one RIP line, or, fitted to a width, as one RIP line for each screen row.
+    std::string_view rest = load(587, current_line_).view();
+    do {
+      const std::string_view piece = columns_.take_piece(rest);
+      at(591, [&] { write_text(channels_, kRipChannel, piece, 591); });
+      at(595, [&] { end_line(channels_, kRipChannel, 595); });
+    } while (!rest.empty());
   }
 
   now(Step::closing_the_display_file);
@@ -162,10 +168,26 @@ constexpr std::array<StepInWords, 18> kStepsInWords = {{
     {Subject::none, "showing the usage message"},
 }};
 
-// A name as open sees it: ended at its first 0 byte and cut to the longest name there is.
+// A name as open sees it: ended at its first 0 byte.
 std::string as_opened(std::string name) {
-  name.resize(std::min({name.find('\0'), name.size(), textfile::kMaxFileNameLength}));
+  name.resize(std::min(name.find('\0'), name.size()));
   return name;
+}
+
+// The channel of the file a step works on; 0 for none.
+ChannelNumber channel_of(Subject subject) {
+  switch (subject) {
+    case Subject::configuration:
+      return kConfigChannel;
+    case Subject::display_file:
+      return kDisplayChannel;
+    case Subject::rip_file:
+      return kRipChannel;
+    case Subject::none:
+    case Subject::command_line:
+      break;
+  }
+  return 0;
 }
 
 // The file a step works on, by the name the driver built for it.
@@ -196,8 +218,16 @@ Driver::FailedStep Driver::failed_step() const {
   const StepInWords& words = kStepsInWords.at(static_cast<std::size_t>(step_));
   FailedStep failed{.subject = {}, .action = words.action};
   try {
-    failed.subject =
-        subject_name(words.subject, path_prefix_.view(), command_line_, base_name_.view());
+    // The file by the name it has on disk, once an open has found it; else as it was built.
+    const ChannelNumber channel = channel_of(words.subject);
+    const textfile::ChannelList::NameOnDisk on_disk =
+        channel != 0 ? channels_.name_on_disk(channel) : textfile::ChannelList::NameOnDisk{};
+    failed.subject = on_disk.name.empty() ? subject_name(words.subject, path_prefix_.view(),
+                                                         command_line_, base_name_.view())
+                                          : on_disk.name;
+    if (step_ == Step::creating_the_rip_file && on_disk.existed) {
+      failed.action = "replacing the RIP file";
+    }
   } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): the step is said without it
   }
   return failed;

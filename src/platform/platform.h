@@ -32,9 +32,16 @@ class Platform {
   [[nodiscard]] virtual Speaker& speaker() = 0;
   // For a failed start-up check's message and the answers to --help and --version only.
   [[nodiscard]] virtual StandardOutput& standard_output() = 0;
+  // Standard error as plain bytes, for the message that refuses a setting before anything else
+  // is touched (the console is made later, on the same device).
+  [[nodiscard]] virtual StandardOutput& standard_error() = 0;
   // The process's environment as "NAME=value" entries, in the order the system keeps them. The
   // entries stay the platform's; reading them takes no memory.
   [[nodiscard]] virtual std::span<const char* const> environment() = 0;
+  // Whether a copy that no other process can watch may read ahead in large blocks and hold its
+  // writes back. Every system's platform lets it; the tests' platform can be built to refuse it,
+  // to see every call a copy makes without them.
+  [[nodiscard]] virtual bool may_copy_unseen() const noexcept { return true; }
 };
 
 // The platform this build runs on, made on the first call and kept for the whole process. It takes

@@ -14,6 +14,15 @@ void Channel::reread_block() {
   const std::uint64_t read_position = block_start_ + block_position_;
   const std::span<char> block =
       large_ ? std::span<char>(large_block_, kLargeBlockLength) : std::span<char>(block_);
+  if (stream_) {
+    // The next bytes, as many as have come: there is nothing to read again.
+    const auto result = files_.read(handle_, block);
+    if (result.error != 0) raise_platform_error(result.error);
+    block_start_ = read_position;
+    block_position_ = 0;
+    fill_ = static_cast<std::uint32_t>(result.value);
+    return;
+  }
   const auto result = files_.read_at(handle_, read_position, block);
   if (result.error != 0) {
     if (large_) throw LargeBlockFailed{};
@@ -98,6 +107,14 @@ void Channel::read_in_large_blocks(char* block) noexcept {
   fill_ = 0;
 }
 
+void Channel::read_as_stream(char* block) noexcept {
+  stream_ = true;
+  if (block != nullptr) {
+    large_block_ = block;
+    large_ = true;
+  }
+}
+
 void Channel::fall_back_to(std::uint64_t position) noexcept {
   large_ = false;
   block_start_ = position;
@@ -173,8 +190,8 @@ std::optional<char> Channel::peek(bool reread) {
   }
   // In large blocks the block is read again only when it is used up, or at a line's start when
   // it does not hold what small blocks would read for the line: no other process can tell.
-  bool refill = block_position_ == fill_ || (reread && !large_);
-  if (reread && large_ && line_held_at_ != read_position()) {
+  bool refill = block_position_ == fill_ || (reread && !large_ && !stream_);
+  if (reread && large_ && !stream_ && line_held_at_ != read_position()) {
     refill = refill || !holds_line_ahead();
     line_held_at_ = read_position();  // a line's start is tested twice: at the end test and read
   }

@@ -77,6 +77,8 @@ class Channel {
   [[nodiscard]] platform::Handle handle() const noexcept { return handle_; }
   [[nodiscard]] ChannelMode mode() const noexcept { return mode_; }
   [[nodiscard]] bool is_device() const noexcept { return kind_ == ChannelKind::character_device; }
+  // A disk file's bytes that come through a pipe, FIFO or socket: read once, in order.
+  [[nodiscard]] bool is_stream() const noexcept { return stream_; }
   [[nodiscard]] const platform::FileIdentity& identity() const noexcept { return identity_; }
 
   // Gives the channel the file that the platform opened for it.
@@ -125,6 +127,9 @@ class Channel {
   // (kLargeBlockLength bytes) and `pending` (kPendingWrites records) keeps its writes until the
   // buffer is full or flushed. The channel does not own the memory.
   void read_in_large_blocks(char* block) noexcept;
+  // An input channel on a stream: nobody can change bytes already in it, so its block is read
+  // only when used up, in `block` (kLargeBlockLength bytes) when given, and never again.
+  void read_as_stream(char* block) noexcept;
   void write_through_buffer(char* buffer, PendingWrite* pending) noexcept;
   [[nodiscard]] char* large_block() const noexcept { return large_block_; }
   [[nodiscard]] bool reads_large_blocks() const noexcept { return large_; }
@@ -186,6 +191,7 @@ class Channel {
   std::array<char, kBlockLength> block_{};
   char* large_block_ = nullptr;   // given for large blocks
   bool large_ = false;            // reading in large blocks now
+  bool stream_ = false;           // a stream's bytes, read once
   bool block_ends_file_ = false;  // the last large read found the end of the file
   // The read position at which the large block was last found to hold a whole line.
   std::uint64_t line_held_at_ = UINT64_MAX;

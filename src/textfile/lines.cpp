@@ -79,7 +79,12 @@ strings::StringValue read_line(ChannelList& channels, strings::StringSpace& spac
 
 void write_text(ChannelList& channels, ChannelNumber number, const strings::StringValue& text,
                 std::uint32_t location) {
-  output_channel(channels, number).write(text.view(), location);
+  write_text(channels, number, text.view(), location);
+}
+
+void write_text(ChannelList& channels, ChannelNumber number, std::string_view text,
+                std::uint32_t location) {
+  output_channel(channels, number).write(text, location);
 }
 
 void end_line(ChannelList& channels, ChannelNumber number, std::uint32_t location) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "strings/string_space.h"
 #include "strings/string_value.h"
@@ -19,6 +20,9 @@ strings::StringValue read_line(ChannelList& channels, strings::StringSpace& spac
 // keeps them there. `location` is the call that writes: a failure is stamped with it, also when
 // it is met later, when the buffer is flushed.
 void write_text(ChannelList& channels, ChannelNumber number, const strings::StringValue& text,
+                std::uint32_t location = 0);
+// The same for a part of a value.
+void write_text(ChannelList& channels, ChannelNumber number, std::string_view text,
                 std::uint32_t location = 0);
 
 // Writes the line end carriage return, line feed, as write_text writes.

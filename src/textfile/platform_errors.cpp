@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "errors/run_time_error.h"
+#include "platform/file_conventions.h"
 
 namespace tessarel::textfile {
 namespace {
@@ -44,18 +45,14 @@ int run_time_error_for_errno(int error) noexcept {
   return kPathFileAccessError;
 }
 
-void raise_platform_error(int error) { throw RunTimeError(run_time_error_for_errno(error)); }
+void raise_platform_error(int error) { throw RunTimeError(run_time_error_for_errno(error), error); }
 
 void raise_short_write(bool character_device) {
   throw RunTimeError(character_device ? kDeviceError : kDiskFull);
 }
 
 void raise_write_error(int error, bool character_device) {
-  bool out_of_space = error == ENOSPC || error == EFBIG;
-#ifdef EDQUOT  // a quota is a POSIX matter: Windows' C runtime defines no such value
-  out_of_space = out_of_space || error == EDQUOT;
-#endif
-  if (out_of_space) raise_short_write(character_device);
+  if (platform::means_disk_full(error)) raise_short_write(character_device);
   raise_platform_error(error);
 }
 

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "program/options.h"
+#include "support/conversion_failures.h"
 #include "support/expected_rip.h"
-#include "support/run_binary.h"
+#include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace tessarel {
@@ -18,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::BinaryOptions;
+using testing::ConversionFailure;
 using testing::read_file;
 using testing::run_tessarel;
 using testing::TempDir;
@@ -93,104 +95,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "\x1b[0m\r\n\x1b[5C*\n\x1b[5C*\r\n"}),
     [](const auto& test) { return test.param.name; });
 
-struct FailureCase {
-  std::string name;
-  std::string config;  // "none" for no TESSAREL.CFG
-  std::vector<std::string> arguments;
-  std::string report;
-  std::string explanation;          // the line in words under the report
-  std::vector<std::string> absent;  // files that must not have been created
-};
-
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
-
-class ConversionFailures : public ::testing::TestWithParam<FailureCase> {};
+class ConversionFailures : public ::testing::TestWithParam<ConversionFailure> {};
 
 TEST_P(ConversionFailures, ReportTheErrorAndItsLocation) {
-  const FailureCase& c = GetParam();
+  const ConversionFailure& c = GetParam();
   const TempDir dir;
   if (c.config != "none") dir.write("TESSAREL.CFG", c.config);
-  dir.write("HELLO1.BBS", "Hello\r\n");
-  dir.write("SELF.RIP", "keep me\r\n");
+  dir.write("HELLO1.BBS", testing::kFailureDisplayFile);
+  dir.write("SELF.RIP", testing::kFailureOldRip);
 
   const auto run = run_tessarel(c.arguments, {.directory = dir.path()});
 
   EXPECT_EQ(run.standard_error, c.report + "\n" + c.explanation + "\n");
   EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.exit_status, std::stoi(c.report.substr(6)));
+  EXPECT_EQ(run.exit_status, c.status());
   for (const std::string& file : c.absent) EXPECT_FALSE(dir.exists(file)) << file;
-  EXPECT_EQ(dir.read("HELLO1.BBS"), "Hello\r\n");
-  EXPECT_EQ(dir.read("SELF.RIP"), "keep me\r\n");
+  if (c.config != "none") {
+    EXPECT_EQ(dir.read("TESSAREL.CFG"), c.config);
+  }
+  EXPECT_EQ(dir.read("HELLO1.BBS"), testing::kFailureDisplayFile);
+  EXPECT_EQ(dir.read("SELF.RIP"), testing::kFailureOldRip);
 }
 
-// The line in words names the file as the program built its name: TESSAREL.CFG, the path
-// prefix and the command tail, the RIP file's name.
-INSTANTIATE_TEST_SUITE_P(
-    Table, ConversionFailures,
-    ::testing::Values(
-        FailureCase{"NoConfiguration",
-                    "none",
-                    {"HELLO1.BBS"},
-                    "Error 53 at pgm-ctr: 257",
-                    "tessarel: TESSAREL.CFG: no such file (opening the configuration)",
-                    {"HELLO1.RIP"}},
-        FailureCase{"EmptyConfiguration",
-                    "",
-                    {"HELLO1.BBS"},
-                    "Error 62 at pgm-ctr: 267",
-                    "tessarel: TESSAREL.CFG: no line left (reading its line 1, the path prefix)",
-                    {"HELLO1.RIP"}},
-        FailureCase{"OneLineConfiguration",
-                    "\r\n",
-                    {"HELLO1.BBS"},
-                    "Error 62 at pgm-ctr: 284",
-                    "tessarel: TESSAREL.CFG: no line left (reading its line 2, the title text)",
-                    {"HELLO1.RIP"}},
-        FailureCase{"MissingDisplayFile",
-                    "\r\nT\r\n",
-                    {"NOPE.BBS"},
-                    "Error 53 at pgm-ctr: 330",
-                    "tessarel: NOPE.BBS: no such file (opening the display file)",
-                    {"NOPE.RIP"}},
-        FailureCase{"MissingDirectory",
-                    "nodir/\r\nT\r\n",
-                    {"HELLO1.BBS"},
-                    "Error 76 at pgm-ctr: 330",
-                    "tessarel: nodir/HELLO1.BBS: no such directory (opening the display file)",
-                    {}},
-        FailureCase{"Wildcard",
-                    "\r\nT\r\n",
-                    {"HELLO?.BBS"},
-                    "Error 64 at pgm-ctr: 330",
-                    "tessarel: HELLO?.BBS: empty, or holds * or ? (opening the display file)",
-                    {"HELLO?.RIP"}},
-        FailureCase{"RipFileIsTheDisplayFile",
-                    "\r\nT\r\n",
-                    {"self.rip"},
-                    "Error 70 at pgm-ctr: 414",
-                    "tessarel: self.RIP: read-only, busy, or the display file itself (creating the "
-                    "RIP file)",
-                    {}},
-        FailureCase{"DirectoryAsDisplayFile",
-                    "\r\nT\r\n",
-                    {"."},
-                    "Error 75 at pgm-ctr: 330",
-                    "tessarel: .: access denied (opening the display file)",
-                    {}},
-        FailureCase{"TitleTooLong",
-                    "\r\n" + std::string(32740, 't') + "\r\n",
-                    {"HELLO1.BBS"},
-                    "Error 15 at pgm-ctr: 481",
-                    "tessarel: TESSAREL.CFG: more than 32750 bytes (putting its title text into "
-                    "the RIP header)",
-                    {}},
-        FailureCase{"DeviceName",
-                    "\r\nT\r\n",
-                    {"nUlL:x"},
-                    "Error 54 at pgm-ctr: 330",
-                    "tessarel: nUlL:x: names a device (opening the display file)",
-                    {}}),
-    [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, ConversionFailures,
+                         ::testing::ValuesIn(testing::conversion_failures()),
+                         [](const auto& test) { return test.param.name; });
 
 TEST(ConversionEndToEnd, LetterCaseFollowsWhatExists) {
   const TempDir dir;
@@ -317,7 +246,7 @@ TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
   const auto run = run_tessarel({"HELLO1.BBS"}, options);
   EXPECT_EQ(run.standard_error,
             "Error 75 at pgm-ctr: 414\n"
-            "tessarel: HELLO1.RIP: access denied (creating the RIP file)\n");
+            "tessarel: HELLO1.RIP: access denied (replacing the RIP file)\n");
   EXPECT_EQ(run.exit_status, 75);
   EXPECT_EQ(dir.read("HELLO1.RIP"), "read only");
 }

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "support/expected_rip.h"
-#include "support/process_watch.h"
-#include "support/run_binary.h"
+#include "support/posix/process_watch.h"
+#include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace tessarel {

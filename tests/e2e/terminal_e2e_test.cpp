@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "support/posix/tmux_pane.h"
 #include "support/temp_dir.h"
-#include "support/tmux_pane.h"
 
 namespace tessarel {
 namespace {

@@ -116,7 +116,6 @@ struct InjectedFailure {
   int occurrence;
   std::string report;
   std::string explanation;
-  std::string rip_tail;  // what the RIP file ends with; "none" when it is never made
 };
 
 void PrintTo(const InjectedFailure& c, std::ostream* out) { *out << c.name; }
@@ -132,14 +131,14 @@ TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
     // The table names the calls as they are made one by one, without large blocks.
     ProgramUnderTest rehearsal;
     set_up_conversion(rehearsal);
-    rehearsal.files.set_copy_unseen(false);
+    rehearsal.copy_unseen = false;
     ASSERT_EQ(rehearsal.run({"HELLO1.BBS"}), kConverted);
     calls = rehearsal.files.calls();
   }
   ProgramUnderTest program;
   set_up_conversion(program);
   program.files.fail_call(call_number(calls, c.operation, c.target, c.occurrence), EIO);
-  program.files.set_copy_unseen(false);
+  program.copy_unseen = false;
   std::size_t open_at_give_back = 99;
   program.signals.on_give_back = [&] { open_at_give_back = program.files.open_handles(); };
 
@@ -147,13 +146,8 @@ TEST_P(ReportedFailure, NamesTheCallAndClosesEverything) {
 
   EXPECT_EQ(shown.console, c.report + "\n" + c.explanation + "\n");
   EXPECT_EQ(shown.status, 72);
-  if (c.rip_tail == "none") {
-    EXPECT_FALSE(program.files.exists("HELLO1.RIP"));
-  } else {
-    EXPECT_TRUE(program.files.content("HELLO1.RIP").ends_with(c.rip_tail));
-  }
   EXPECT_EQ(program.files.paths(), (std::vector<std::string>{"HELLO1.BBS", "TESSAREL.CFG"}))
-      << "a temporary file is left";
+      << "a RIP file or a temporary is left";
   EXPECT_EQ(open_at_give_back, 0U) << "the orderly end closes what the driver left open";
 }
 
@@ -162,20 +156,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InjectedFailure{"CloseConfiguration", FileOperation::close, "TESSAREL.CFG", 1,
                         "Error 72 at pgm-ctr: 298",
-                        "tessarel: TESSAREL.CFG: input/output error (closing the configuration)",
-                        "none"},
-        InjectedFailure{
-            "FirstEndOfFile", FileOperation::read_at, "HELLO1.BBS", 2, "Error 72 at pgm-ctr: 549",
-            "tessarel: HELLO1.BBS: input/output error (reading the display file)", "none"},
-        InjectedFailure{
-            "CloseDisplayFile", FileOperation::close, "HELLO1.BBS", 1, "Error 72 at pgm-ctr: 604",
-            "tessarel: HELLO1.BBS: input/output error (closing the display file)", "none"},
+                        "tessarel: TESSAREL.CFG: input/output error (closing the configuration)"},
+        InjectedFailure{"FirstEndOfFile", FileOperation::read_at, "HELLO1.BBS", 2,
+                        "Error 72 at pgm-ctr: 549",
+                        "tessarel: HELLO1.BBS: input/output error (reading the display file)"},
+        InjectedFailure{"CloseDisplayFile", FileOperation::close, "HELLO1.BBS", 1,
+                        "Error 72 at pgm-ctr: 604",
+                        "tessarel: HELLO1.BBS: input/output error (closing the display file)"},
         InjectedFailure{"CloseRipFile", FileOperation::close, "HELLO1.RIP", 1,
                         "Error 72 at pgm-ctr: 611",
-                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)", "none"},
+                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)"},
         InjectedFailure{"ReplaceByTheRipFile", FileOperation::rename, "HELLO1.RIP", 1,
                         "Error 72 at pgm-ctr: 611",
-                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)", "none"}),
+                        "tessarel: HELLO1.RIP: input/output error (closing the RIP file)"}),
     [](const auto& test) { return test.param.name; });
 
 TEST(Report, AFailingCloseAtTheOrderlyEndIsNotReported) {

@@ -96,7 +96,7 @@ TEST(StartUp, TheEnvironmentsOverridesChangeNothingInARun) {
   }
 }
 
-// The Windows machine has its own test (tests/windows/).
+// The Windows machine has its own test (tests/platform/windows/).
 #ifndef _WIN32
 TEST(StartUp, TheRealMachinePassesTheChecks) {
   platform::PosixMachine machine;

@@ -65,4 +65,90 @@ inline CopyOutcome expected_copy_within_limit(std::string_view display, std::siz
   return outcome;
 }
 
+// The copy's bytes (lines ended by CR LF, none holding a CR) as an ANSI terminal `columns` wide
+// would lay each line out, the plain way: a byte drawn while the cursor stands past the last column
+// ends the RIP line before it. Column moves: ESC [ ... C, D, H, f, G, s, u; TAB, BS. Bytes drawn:
+// all but BEL, BS, TAB, LF, ESC and 26.
+inline std::string fitted_copy(std::string_view copy, int columns) {
+  std::string fitted;
+  int saved = 1;
+  // Parameter `index` of "1;2;3", 0 when it is missing or empty.
+  const auto number = [](std::string_view parameters, int index) {
+    int value = 0;
+    int at = 0;
+    for (const char c : parameters) {
+      if (c == ';') {
+        ++at;
+      } else if (at == index) {
+        value = std::min(value * 10 + (c - '0'), 100000);
+      }
+    }
+    return value;
+  };
+  for (std::size_t start = 0; start < copy.size();) {
+    const std::size_t end = copy.find("\r\n", start);
+    const std::string_view line = copy.substr(start, end - start);
+    start = end + 2;
+    int column = 1;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(line[i]);
+      if (byte == 27 && i + 1 < line.size() && line[i + 1] == '[') {
+        std::size_t last = i + 2;
+        while (last < line.size() && line[last] >= 0x20 && line[last] <= 0x3f) ++last;
+        const std::string_view parameters = line.substr(i + 2, last - i - 2);
+        const bool complete = last < line.size() && line[last] >= 0x40 && line[last] <= 0x7e;
+        if (complete && parameters.find_first_not_of("0123456789;") == std::string_view::npos) {
+          const int n = std::max(number(parameters, 0), 1);
+          switch (line[last]) {
+            case 'C':
+              column = std::min(column + n, columns);
+              break;
+            case 'D':
+              column = std::max(column - n, 1);
+              break;
+            case 'H':
+            case 'f':
+              column = std::clamp(number(parameters, 1), 1, columns);
+              break;
+            case 'G':
+              column = std::min(n, columns);
+              break;
+            case 's':
+              saved = column;
+              break;
+            case 'u':
+              column = saved;
+              break;
+            default:
+              break;
+          }
+        }
+        const std::size_t length = (complete ? last + 1 : last) - i;
+        fitted.append(line.substr(i, length));
+        i += length - 1;
+      } else if (byte == 27) {
+        fitted.append(line.substr(i, 2));  // ESC and the byte after it, if any
+        ++i;
+      } else if (byte == 9) {
+        column = std::min(column + 8 - (column - 1) % 8, columns);
+        fitted += line[i];
+      } else if (byte == 8) {
+        column = std::max(column - 1, 1);
+        fitted += line[i];
+      } else if (byte == 7 || byte == 10) {
+        fitted += line[i];
+      } else {
+        if (column > columns) {
+          fitted += "\r\n";
+          column = 1;
+        }
+        ++column;
+        fitted += line[i];
+      }
+    }
+    fitted += "\r\n";
+  }
+  return fitted;
+}
+
 }  // namespace tessarel::testing

@@ -33,7 +33,6 @@ class FakeTerminal final : public platform::Terminal {
     output_.append(bytes);
     ++writes_;
   }
-  void discard_pending_input() override { ++discards_; }
   void set_ending_for_signals(std::string_view bytes) noexcept override {
     ending_for_signals_.assign(bytes);
   }
@@ -55,7 +54,6 @@ class FakeTerminal final : public platform::Terminal {
   std::string output_;
   std::string ending_for_signals_;
   int writes_ = 0;
-  int discards_ = 0;
 };
 
 // A clock whose sleeps take no time: they move the clock to the deadline.

@@ -18,11 +18,13 @@ struct ProgramUnderTest {
   FakeSignals& signals = platform.fake_signals;
   FakeUserTerminal& terminal = platform.fake_user_terminal;
   CapturedStandardOutput& standard_output = platform.captured_standard_output;
+  CapturedStandardOutput& standard_error = platform.captured_standard_error;
   FakeTerminal& screen = platform.screen;
   FakeClock& clock = platform.fake_clock;
   FakeSpeaker& speaker = platform.fake_speaker;
   std::vector<std::string>& environment = platform.environment_entries;
   const bool& console_made = platform.console_made;
+  bool& copy_unseen = platform.copy_unseen;
 
   int run(const std::vector<std::string>& arguments,
           platform::Memory& memory = platform::free_store()) {

@@ -34,6 +34,7 @@ enum class FileOperation {
   follow_links,
   create_temporary,
   take_attributes,
+  take_new_file_permissions,
   sync,
   link_temporary,
   rename,
@@ -62,6 +63,8 @@ class VirtualFileSystem final : public platform::FileSystem {
   void add_directory(const std::string& path);
   // A file that reads like a pipe or device: its bytes come once, one read at a time.
   void add_device(const std::string& path, std::string input, bool terminal = false);
+  // A pipe or FIFO: its bytes come once, one read at a time, and it has no offsets.
+  void add_pipe(const std::string& path, std::string input);
   [[nodiscard]] bool exists(const std::string& path) const;
   [[nodiscard]] std::string content(const std::string& path) const;
   std::string& mutable_content(const std::string& path);
@@ -75,8 +78,6 @@ class VirtualFileSystem final : public platform::FileSystem {
   void refuse_new_files(const std::string& directory);
   // Whether create_temporary makes files without a name (as O_TMPFILE does) or named ones.
   void set_unnamed_temporaries(bool unnamed) { unnamed_temporaries_ = unnamed; }
-  // Off: a copy makes every call it makes with no large blocks and no write buffer.
-  void set_copy_unseen(bool allowed) { copy_unseen_ = allowed; }
   // Every name that exists, in byte order.
   [[nodiscard]] std::vector<std::string> paths() const;
   // What status would tell of a path, without a call being logged.
@@ -118,16 +119,19 @@ class VirtualFileSystem final : public platform::FileSystem {
   platform::Result<platform::HandleInfo> status(const std::string& path) override;
   platform::Result<std::string> follow_links(const std::string& path) override;
   platform::Result<platform::Temporary> create_temporary(const std::string& beside) override;
-  int take_attributes(platform::Handle handle, const platform::HandleInfo& from) override;
+  int take_attributes(platform::Handle handle, const std::string& old,
+                      const platform::HandleInfo& from) override;
+  int take_new_file_permissions(platform::Handle handle, const std::string& beside) override;
   int sync(platform::Handle handle) override;
   platform::Result<std::string> link_temporary(platform::Handle handle,
                                                const std::string& beside) override;
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
-  [[nodiscard]] bool may_copy_unseen() const noexcept override { return copy_unseen_; }
 
   // The permissions a new file gets: 0666 less a umask of 022.
   static constexpr std::uint32_t kNewFilePermissions = 0644;
+  // Those of a temporary until it is given others.
+  static constexpr std::uint32_t kTemporaryPermissions = 0600;
 
  private:
   struct Node {
@@ -157,11 +161,15 @@ class VirtualFileSystem final : public platform::FileSystem {
   std::string temporary_name(const std::string& beside);
   platform::HandleInfo info_of(const std::shared_ptr<Node>& node) const;
 
+  std::shared_ptr<Node> working_directory_ = [] {
+    auto directory = std::make_shared<Node>();
+    directory->kind = platform::FileKind::directory;
+    return directory;
+  }();
   std::map<std::string, std::shared_ptr<Node>> nodes_;
   std::map<std::string, std::string> symlinks_;
   std::set<std::string> refusing_directories_;
   bool unnamed_temporaries_ = true;
-  bool copy_unseen_ = true;
   unsigned temporaries_named_ = 0;
   std::map<platform::Handle, OpenFile> handles_;
   platform::Handle next_handle_ = 3;

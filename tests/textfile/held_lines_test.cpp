@@ -25,7 +25,7 @@ Copied convert(int lines, bool unseen) {
     display += i % 3 == 2 ? "\r" : "\r\n";
   }
   testing::ProgramUnderTest program;
-  program.files.set_copy_unseen(unseen);
+  program.copy_unseen = unseen;
   program.files.add_file("TESSAREL.CFG", "\r\nT\r\n");
   program.files.add_file("ART.ANS", display);
   testing::FakeMemory memory;

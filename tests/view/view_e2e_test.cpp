@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "conversion/rip_header.h"
-#include "support/run_binary.h"
+#include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
 #include "view/png_image.h"
 #include "view_test_support.h"

@@ -11,7 +11,7 @@
 
 #include "support/expected_rip.h"
 #include "support/plain_report.h"
-#include "support/run_binary.h"
+#include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace tessarel {

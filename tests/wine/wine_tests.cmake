@@ -10,27 +10,13 @@ configure_file(wine/tessarel-wine.sh.in ${TESSAREL_WINE_LAUNCHER} @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 
-add_executable(tessarel_wine_tests
-  e2e/conversion_e2e_test.cpp
-  e2e/rip_file_e2e_test.cpp
-  e2e/terminal_e2e_test.cpp
-  reliability/bad_input_e2e_test.cpp
-  reliability/real_faults_e2e_test.cpp
-  support/plain_report.cpp
-  support/process_watch.cpp
-  support/run_binary.cpp
-  support/temp_dir.cpp
-  support/tmux_pane.cpp
-  support/working_directory.cpp
-  wine/windows_e2e_test.cpp)
-target_include_directories(tessarel_wine_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(tessarel_wine_tests PRIVATE tessarel_core GTest::gtest GTest::gtest_main)
-target_compile_definitions(tessarel_wine_tests PRIVATE
-  TESSAREL_BINARY="${TESSAREL_WINE_LAUNCHER}"
-  TESSAREL_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+tessarel_sources_in(TESSAREL_WINE_SOURCES e2e wine)
+add_executable(tessarel_wine_tests ${TESSAREL_WINE_SOURCES} ${TESSAREL_POSIX_SUPPORT_SOURCES})
+target_link_libraries(tessarel_wine_tests PRIVATE tessarel_test_support GTest::gtest_main)
+target_compile_definitions(tessarel_wine_tests PRIVATE TESSAREL_BINARY="${TESSAREL_WINE_LAUNCHER}")
 
-# Not compiled here: e2e/signals_e2e_test.cpp and e2e/write_faults_e2e_test.cpp, whose cases are
-# POSIX signals, FIFOs and the file-size limit, none of which a Windows program meets.
+# Not compiled here: tests/e2e/posix, whose cases are POSIX signals, FIFOs, the file-size and
+# data-size limits and a real terminal, none of which a Windows program meets.
 # What the Windows build does not share with Linux, left out with the reason:
 # - a command line is at most 32767 UTF-16 characters on Windows, so a command tail longer than
 #   any string cannot even reach the program (the launch fails);

@@ -36,6 +36,13 @@ class SystemCalls {
   virtual int rename(const char* from, const char* to) noexcept;
   virtual int unlink(const char* path) noexcept;
   virtual int sigpending(sigset_t* pending) noexcept;
+  virtual ssize_t listxattr(const char* path, char* names, std::size_t size) noexcept;
+  virtual ssize_t fgetxattr(int fd, const char* name, void* value, std::size_t size) noexcept;
+  virtual int fsetxattr(int fd, const char* name, const void* value, std::size_t size,
+                        int flags) noexcept;
+  virtual int fremovexattr(int fd, const char* name) noexcept;
+  virtual ssize_t getxattr(const char* path, const char* name, void* value,
+                           std::size_t size) noexcept;
 };
 
 // The system's own calls.

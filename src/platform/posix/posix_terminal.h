@@ -25,9 +25,10 @@ class PosixTerminal final : public Terminal {
   // Asks the user's locale the first time only: a run that shows nothing but ASCII never does.
   [[nodiscard]] bool utf8() const override;
   void write(std::string_view bytes) override;
-  void discard_pending_input() override;
   void set_ending_for_signals(std::string_view bytes) noexcept override;
 
+  // Throws away keystrokes typed on the terminal but not yet read; nothing when it is no terminal.
+  void discard_pending_input();
   [[nodiscard]] int descriptor() const noexcept { return fd_; }
   // What a terminating signal writes; only ever set on a terminal.
   [[nodiscard]] const TerminalEnding& ending() const noexcept { return ending_; }

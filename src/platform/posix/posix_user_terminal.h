@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/posix/posix_raw_terminals.h"
-#include "platform/terminal.h"
+#include "platform/posix/posix_terminal.h"
 #include "platform/user_terminal.h"
 
 namespace tessarel::platform {
@@ -10,14 +10,14 @@ namespace tessarel::platform {
 // made raw.
 class PosixUserTerminal final : public UserTerminal {
  public:
-  PosixUserTerminal(Terminal& console_terminal, RawTerminals& raw_terminals) noexcept
+  PosixUserTerminal(PosixTerminal& console_terminal, RawTerminals& raw_terminals) noexcept
       : terminal_(console_terminal), raw_terminals_(raw_terminals) {}
 
   void discard_pending_input() noexcept override;
   void restore_modes() noexcept override;
 
  private:
-  Terminal& terminal_;
+  PosixTerminal& terminal_;
   RawTerminals& raw_terminals_;
 };
 

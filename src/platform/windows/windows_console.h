@@ -30,8 +30,11 @@ class WindowsConsole final : public Terminal, private ConsoleWindow {
   // The sequences are read as UTF-8, and plain text is written in it.
   [[nodiscard]] bool utf8() const override { return true; }
   void write(std::string_view bytes) override;
-  void discard_pending_input() override;
   void set_ending_for_signals(std::string_view bytes) noexcept override;
+
+  // Throws away keystrokes typed on the console but not yet read; nothing when standard input is
+  // no console.
+  void discard_pending_input();
 
   // Gives the console back should the run end before the console's own end: the ending last
   // set is carried out, and the cursor shown in the shape it had at the start. Called from the

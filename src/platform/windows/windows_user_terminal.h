@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/terminal.h"
 #include "platform/user_terminal.h"
+#include "platform/windows/windows_console.h"
 #include "platform/windows/windows_raw_consoles.h"
 
 namespace tessarel::platform {
@@ -10,14 +10,14 @@ namespace tessarel::platform {
 // channels made raw.
 class WindowsUserTerminal final : public UserTerminal {
  public:
-  WindowsUserTerminal(Terminal& console, RawConsoles& raw_consoles) noexcept
+  WindowsUserTerminal(WindowsConsole& console, RawConsoles& raw_consoles) noexcept
       : console_(console), raw_consoles_(raw_consoles) {}
 
   void discard_pending_input() noexcept override;
   void restore_modes() noexcept override { raw_consoles_.restore_all(); }
 
  private:
-  Terminal& console_;
+  WindowsConsole& console_;
   RawConsoles& raw_consoles_;
 };
 

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "support/expected_rip.h"
-#include "support/process_watch.h"
-#include "support/run_binary.h"
+#include "support/posix/process_watch.h"
+#include "support/posix/run_binary.h"
+#include "support/posix/tmux_pane.h"
 #include "support/temp_dir.h"
-#include "support/tmux_pane.h"
 
 namespace tessarel {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/process_watch.h"
+#include "support/posix/process_watch.h"
 
 #include <chrono>
 #include <fstream>

@@ -1,13 +1,14 @@
-#include "conversion/driver.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "conversion/driver.h"
 #include "conversion/rip_header.h"
+#include "support/conversion_failures.h"
 #include "support/copy_model.h"
 #include "support/expected_rip.h"
 #include "support/observed_run.h"
@@ -39,6 +40,36 @@ TEST_F(DriverTest, ConvertsWithPrefixTitleAndEveryLine) {
   EXPECT_EQ(program.files.content("bbs/HELLO1.RIP"), expected_rip("  A |title| <>  ", display));
   EXPECT_EQ(program.files.content("bbs/HELLO1.BBS"), display);
   EXPECT_EQ(program.files.open_handles(), 0U);
+}
+
+// The line under a report says what the platform really failed with, names the file as it is
+// on disk and the step as it was: replacing a file that exists, creating one that does not.
+TEST_F(DriverTest, TheExplanationSaysTheFailureTheNameOnDiskAndTheStepAsItWas) {
+  const struct {
+    const char* name;
+    bool rip_exists;
+    std::string explanation;
+  } cases[] = {
+      {"new", false,
+       "tessarel: text/BS-ANSILOVE.RIP: no space left on the device (creating the RIP file)"},
+      {"existing", true,
+       "tessarel: text/bs-ansilove.rip: not on the same file system (replacing the RIP file)"},
+  };
+  for (const auto& c : cases) {
+    testing::ProgramUnderTest run_program;
+    run_program.files.add_directory("text");
+    run_program.files.add_file("TESSAREL.CFG", "text/\r\nT\r\n");
+    run_program.files.add_file("text/BS-ANSILOVE.ANS", "art\r\n");
+    if (c.rip_exists) {
+      run_program.files.add_file("text/bs-ansilove.rip", "old");
+      run_program.files.fail_next(testing::FileOperation::create_temporary, EXDEV);
+    } else {
+      run_program.files.fail_next(testing::FileOperation::create_temporary, ENOSPC);
+    }
+    const testing::ObservedRun run = testing::run_observed(run_program, {"bs-ansilove.ans"});
+    EXPECT_EQ(run.report, "Error 75 at pgm-ctr: 414") << c.name;
+    EXPECT_EQ(run.explanation, c.explanation) << c.name;
+  }
 }
 
 TEST_F(DriverTest, AnEmptyDisplayFileGivesTheHeaderAlone) {
@@ -99,45 +130,38 @@ TEST_F(DriverTest, ABlankCommandTailShowsTheUsageWithoutTouchingFiles) {
   EXPECT_TRUE(program.files.calls().empty());
 }
 
-struct FailureCase {
-  std::string name;
-  std::string config;
-  std::vector<std::string> arguments;
-  int status;
-};
+// The failures the built binary's tests run too (tests/e2e), here with what only the process
+// itself can tell: every file it opened is closed again, and nothing is left beside the files.
+class ConversionFailures : public DriverTest,
+                           public ::testing::WithParamInterface<testing::ConversionFailure> {};
 
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+TEST_P(ConversionFailures, ReportTheErrorAndCloseEverything) {
+  const testing::ConversionFailure& c = GetParam();
+  std::vector<std::string> files = {"HELLO1.BBS", "SELF.RIP"};
+  if (c.config != "none") {
+    program.files.add_file("TESSAREL.CFG", c.config);
+    files.emplace_back("TESSAREL.CFG");
+  }
+  program.files.add_file("HELLO1.BBS", testing::kFailureDisplayFile);
+  program.files.add_file("SELF.RIP", testing::kFailureOldRip);
 
-class DriverFailures : public DriverTest, public ::testing::WithParamInterface<FailureCase> {};
+  const testing::ObservedRun run = testing::run_observed(program, c.arguments);
 
-TEST_P(DriverFailures, EndTheRunWithTheErrorNumberAndCloseEverything) {
-  const FailureCase& c = GetParam();
-  if (c.config != "none") program.files.add_file("TESSAREL.CFG", c.config);
-  program.files.add_file("HELLO.BBS", "hi\r\n");
-  program.files.add_file("LOCKED.BBS", "hi\r\n");
-  program.files.add_file("LOCKED.RIP", "old");
-  program.files.set_read_only("LOCKED.RIP");
-  program.files.add_file("SELF.RIP", "precious\r\n");
-  EXPECT_EQ(program.run(c.arguments), c.status);
-  EXPECT_EQ(program.files.content("SELF.RIP"), "precious\r\n");
+  EXPECT_EQ(run.status, c.status());
+  EXPECT_EQ(run.console, c.report + "\n" + c.explanation + "\n");
   EXPECT_EQ(program.files.open_handles(), 0U);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(program.files.paths(), files) << "a file was made or removed";
+  if (c.config != "none") {
+    EXPECT_EQ(program.files.content("TESSAREL.CFG"), c.config);
+  }
+  EXPECT_EQ(program.files.content("HELLO1.BBS"), testing::kFailureDisplayFile);
+  EXPECT_EQ(program.files.content("SELF.RIP"), testing::kFailureOldRip);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DriverFailures,
-    ::testing::Values(
-        FailureCase{"NoConfiguration", "none", {"HELLO.BBS"}, 53},
-        FailureCase{"EmptyConfiguration", "", {"HELLO.BBS"}, 62},
-        FailureCase{"ConfigurationStartsWithEndOfData", "\x1a\r\n", {"X"}, 62},
-        FailureCase{"OneLineConfiguration", "\r\n", {"HELLO.BBS"}, 62},
-        FailureCase{"MissingDisplayFile", "\r\nT\r\n", {"NOPE.BBS"}, 53},
-        FailureCase{"Wildcard", "\r\nT\r\n", {"*.BBS"}, 64},
-        FailureCase{"DeviceName", "\r\nT\r\n", {"COM1:"}, 54},
-        FailureCase{"MissingDirectory", "nodir/\r\nT\r\n", {"HELLO.BBS"}, 76},
-        FailureCase{"ReadOnlyRipFile", "\r\nT\r\n", {"LOCKED.BBS"}, 75},
-        FailureCase{"RipFileIsTheDisplayFile", "\r\nT\r\n", {"SELF.RIP"}, 70},
-        FailureCase{"TitleTooLong", "\r\n" + std::string(32740, 't') + "\r\n", {"HELLO.BBS"}, 15}),
-    [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, ConversionFailures,
+                         ::testing::ValuesIn(testing::conversion_failures()),
+                         [](const auto& test) { return test.param.name; });
 
 // A conversion that fails after the RIP file was opened leaves the name as it was: the old RIP
 // file whole, or no file when there was none, and nothing beside it.
@@ -197,7 +221,7 @@ class FailedStep : public DriverTest, public ::testing::WithParamInterface<StepC
 TEST_P(FailedStep, IsExplainedUnderTheReport) {
   const StepCase& c = GetParam();
   configure(c.prefix);
-  program.files.add_file(std::string(255, 'n'), "hi\r\n");
+  program.files.add_file(std::string(32748, 'n'), "hi\r\n");  // opened whole
   const testing::ObservedRun run = testing::run_observed(program, {c.tail});
   EXPECT_EQ(run.report, c.report);
   EXPECT_EQ(run.explanation, c.explanation);
@@ -217,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "tessarel: more than 32750 bytes (making the RIP file's name from the path "
                  "prefix and the command tail)"},
         StepCase{
-            "NameCutAsOpenCutsIt", "", "  " + std::string(300, 'm'), "Error 53 at pgm-ctr: 330",
-            "tessarel: " + std::string(255, 'm') + ": no such file (opening the display file)"},
+            "LongNameWhole", "", "  " + std::string(300, 'm'), "Error 53 at pgm-ctr: 330",
+            "tessarel: " + std::string(300, 'm') + ": no such file (opening the display file)"},
         StepCase{"PrefixAndTail", "gen/", "HELLO.BBS", "Error 76 at pgm-ctr: 330",
                  "tessarel: gen/HELLO.BBS: no such directory (opening the display file)"}),
     [](const auto& test) { return test.param.name; });

@@ -38,7 +38,7 @@ class SharedDisplayFile : public ::testing::Test {
  protected:
   void SetUp() override {
     program.files.add_file("TESSAREL.CFG", "\r\nT\r\n");
-    program.files.set_copy_unseen(false);
+    program.copy_unseen = false;
   }
 
   // Runs `change` once, just before the n-th write of a copied line (header writes not counted).
@@ -90,7 +90,7 @@ TEST_F(SharedDisplayFile, AFileCutShortEndsTheCopyWhereItNowEnds) {
     ProgramUnderTest fresh;
     fresh.files.add_file("TESSAREL.CFG", "\r\nT\r\n");
     fresh.files.add_file("CUT.ANS", original);
-    fresh.files.set_copy_unseen(false);
+    fresh.copy_unseen = false;
     fresh.files.before_call = [&, writes = 0](const Call& call) mutable {
       if (call.operation == FileOperation::write && ++writes == kHeaderWrites + 5) {
         fresh.files.mutable_content("CUT.ANS").resize(c.cut_to);

@@ -71,6 +71,7 @@ struct Scenario {
   bool rip_exists;  // an older RIP file is there to be replaced, rather than created
   bool unnamed;     // temporaries have no name until they are linked
   bool linked;      // the older RIP file has a second hard link, so it is rewritten in place
+  int columns = 0;  // TESSAREL_COLUMNS: the lines fitted to a terminal this wide, 0 not fitted
 };
 
 constexpr Scenario kScenarios[] = {
@@ -79,16 +80,27 @@ constexpr Scenario kScenarios[] = {
     {"RIP file replaced", true, true, false},
     {"RIP file replaced, named temporary", true, false, false},
     {"RIP file with two links rewritten in place", true, true, true},
+    {"RIP file created, lines fitted to 40 columns", false, true, false, 40},
 };
 
 void populate(ProgramUnderTest& program, const Scenario& scenario, bool copy_unseen = false) {
   program.files.set_unnamed_temporaries(scenario.unnamed);
-  program.files.set_copy_unseen(copy_unseen);
+  program.copy_unseen = copy_unseen;
+  if (scenario.columns > 0) {
+    program.environment.push_back("TESSAREL_COLUMNS=" + std::to_string(scenario.columns));
+  }
   program.files.add_directory("bbs");
   program.files.add_file(std::string(kConfigPath), std::string(kConfig));
   program.files.add_file(std::string(kDisplayPath), display_file());
   if (scenario.rip_exists) program.files.add_file(std::string(kRipPath), std::string(kStaleRip));
   if (scenario.linked) program.files.link(std::string(kRipPath), std::string(kAliasPath));
+}
+
+// The RIP file that the scenario's conversion of the display file gives.
+std::string expected_rip(const Scenario& scenario, const std::string& display = display_file()) {
+  const std::string copy = testing::expected_copy(display);
+  return testing::rip_header("The Board") +
+         (scenario.columns > 0 ? testing::fitted_copy(copy, scenario.columns) : copy);
 }
 
 RipState rip_state(const testing::VirtualFileSystem& files) {
@@ -117,7 +129,7 @@ Recording record(const Scenario& scenario) {
   recording.calls = program.files.calls();
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.console, "");
-  EXPECT_EQ(recording.rip_before.back(), testing::expected_rip("The Board", display_file()));
+  EXPECT_EQ(recording.rip_before.back(), expected_rip(scenario));
   return recording;
 }
 
@@ -254,9 +266,11 @@ Expectation expect(const Scenario& scenario, const Recording& recording,
       (is(call, FileOperation::status, kRipPath) || is(call, FileOperation::open, kRipPath))) {
     return completes;
   }
-  // A directory that refuses a new file leaves the old RIP file to be rewritten in place.
-  if (call.operation == FileOperation::create_temporary && kind.error == EACCES &&
-      scenario.rip_exists) {
+  // A directory that refuses a new file, or a new file that cannot be given what is set on the
+  // old one, leaves the old RIP file to be rewritten in place.
+  if ((call.operation == FileOperation::create_temporary ||
+       call.operation == FileOperation::take_attributes) &&
+      kind.error == EACCES && scenario.rip_exists) {
     return completes;
   }
   // The RIP file is opened only to ask whether it may be written; closing it again changes
@@ -455,8 +469,8 @@ TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCall) {
   BothCopies both;
   for (const std::string& display : {display_file(), display_file("\n")}) {
     const std::string kind = display == display_file() ? "CR first, " : "LF first, ";
-    const std::size_t rip_length = testing::expected_rip("The Board", display).size();
     for (const Scenario& scenario : kScenarios) {
+      const std::size_t rip_length = expected_rip(scenario, display).size();
       const auto compare = [&](const std::string& what, const auto& fault) {
         std::string said = kind;
         said.append(scenario.name).append(", ").append(what);
@@ -467,7 +481,7 @@ TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCall) {
       const Outcome fast = outcome_of(scenario, true, no_fault, display);
       const Outcome exact = outcome_of(scenario, false, no_fault, display);
       EXPECT_EQ(fast.status, 0) << kind << scenario.name;
-      EXPECT_EQ(fast.rip, testing::expected_rip("The Board", display)) << kind;
+      EXPECT_EQ(fast.rip, expected_rip(scenario, display)) << kind << scenario.name;
       EXPECT_TRUE(fast == exact) << kind << scenario.name;
       if (scenario.linked) {
         EXPECT_EQ(fast.calls, exact.calls) << scenario.name;

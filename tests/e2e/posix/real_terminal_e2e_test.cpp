@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "support/posix/tmux_pane.h"
 #include "support/temp_dir.h"
-#include "support/tmux_pane.h"
 
 namespace tessarel::console {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "errors/error_numbers.h"
 #include "errors/run_time_error.h"
+#include "platform/file_conventions.h"
 #include "platform/windows/windows_file_errors.h"
 #include "platform/windows/windows_file_system.h"
 #include "platform/windows/windows_machine.h"
@@ -67,6 +68,14 @@ TEST(WindowsErrors, AFullDiskIsAShortWrite) {
       EXPECT_EQ(error.number(), errors::kDiskFull) << code;
     }
   }
+}
+
+// A path's directories end at either slash, and Windows has no quota errno of its own.
+TEST(WindowsFileConventions, BothSlashesEndADirectory) {
+  EXPECT_EQ(path_separators(), "/\\");
+  EXPECT_TRUE(means_disk_full(ENOSPC));
+  EXPECT_TRUE(means_disk_full(EFBIG));
+  EXPECT_FALSE(means_disk_full(EIO));
 }
 
 class WindowsFiles : public ::testing::Test {
@@ -211,7 +220,8 @@ TEST_F(WindowsFiles, ATemporaryReplacesTheFileWhole) {
   ASSERT_EQ(temporary.error, 0);
   EXPECT_EQ(temporary.value.path.rfind(path(".HELLO1.RIP.new-"), 0), 0U) << temporary.value.path;
   ASSERT_EQ(files_.write(temporary.value.handle, std::string_view("new")).error, 0);
-  EXPECT_EQ(files_.take_attributes(temporary.value.handle, files_.status(path("HELLO1.RIP")).value),
+  EXPECT_EQ(files_.take_attributes(temporary.value.handle, path("HELLO1.RIP"),
+                                   files_.status(path("HELLO1.RIP")).value),
             0);
   EXPECT_EQ(files_.sync(temporary.value.handle), 0);
   EXPECT_EQ(files_.close(temporary.value.handle), 0);

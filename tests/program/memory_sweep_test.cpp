@@ -69,7 +69,7 @@ TEST(MemorySweep, EveryFailingAllocationEndsTheRunWithError7AndLeaksNothing) {
   {
     ProgramUnderTest program;
     populate(program);
-    program.files.set_copy_unseen(false);
+    program.copy_unseen = false;
     ASSERT_EQ(testing::run_observed(program, {"MEM.ANS"}).status, 0);
     exact_calls = program.files.calls().size();
   }

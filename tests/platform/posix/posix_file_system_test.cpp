@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,8 +22,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_conventions.h"
 #include "platform/posix/posix_signals.h"
+#include "support/error_of.h"
 #include "support/temp_dir.h"
+#include "textfile/platform_errors.h"
 
 namespace tessarel::platform {
 namespace {
@@ -76,6 +80,26 @@ class InterruptingCalls final : public SystemCalls {
   }
   DIR* opendir(const char* path) noexcept override {
     return interrupt("opendir") ? nullptr : SystemCalls::opendir(path);
+  }
+  int fchown(int fd, uid_t owner, gid_t group) noexcept override {
+    return interrupt("fchown") ? -1 : SystemCalls::fchown(fd, owner, group);
+  }
+  int fchmod(int fd, mode_t mode) noexcept override {
+    return interrupt("fchmod") ? -1 : SystemCalls::fchmod(fd, mode);
+  }
+  ssize_t listxattr(const char* path, char* names, std::size_t size) noexcept override {
+    return interrupt("listxattr") ? -1 : SystemCalls::listxattr(path, names, size);
+  }
+  ssize_t getxattr(const char* path, const char* name, void* value,
+                   std::size_t size) noexcept override {
+    return interrupt("getxattr") ? -1 : SystemCalls::getxattr(path, name, value, size);
+  }
+  ssize_t fgetxattr(int fd, const char* name, void* value, std::size_t size) noexcept override {
+    return interrupt("fgetxattr") ? -1 : SystemCalls::fgetxattr(fd, name, value, size);
+  }
+  int fsetxattr(int fd, const char* name, const void* value, std::size_t size,
+                int flags) noexcept override {
+    return interrupt("fsetxattr") ? -1 : SystemCalls::fsetxattr(fd, name, value, size, flags);
   }
 
   int cut_writes = 0;
@@ -146,6 +170,36 @@ TEST(PosixFileSystem, EveryCallThatASignalInterruptsIsMadeAgain) {
 
   for (const char* call :
        {"open", "close", "fstat", "stat", "pread", "read", "write", "ftruncate", "opendir"}) {
+    EXPECT_GT(calls.interrupted(call), 0) << call << " was never interrupted";
+  }
+}
+
+// The same for the calls that give a temporary what is set on the old file.
+TEST(PosixFileSystem, EveryCallThatGivesAttributesIsMadeAgainWhenInterrupted) {
+  const TempDir dir;
+  const std::string old = dir.write("OLD.RIP", "old").string();
+  if (::setxattr(old.c_str(), "user.note", "keep", 4, 0) != 0) {
+    GTEST_SKIP() << "no extended attributes on this file system";
+  }
+  RawTerminals raw_terminals;
+  TemporaryName temporary_name;
+  InterruptingCalls calls;
+  PosixFileSystem files(raw_terminals, temporary_name, calls);
+  const auto status = files.status(old);
+  ASSERT_EQ(status.error, 0);
+  const auto temporary = files.create_temporary(old);
+  ASSERT_EQ(temporary.error, 0);
+
+  EXPECT_EQ(files.take_new_file_permissions(temporary.value.handle, old), 0);
+  EXPECT_EQ(files.take_attributes(temporary.value.handle, old, status.value), 0);
+  std::array<char, 8> value{};
+  EXPECT_EQ(::fgetxattr(temporary.value.handle, "user.note", value.data(), value.size()), 4);
+  EXPECT_EQ(std::string_view(value.data(), 4), "keep");
+  EXPECT_EQ(files.close(temporary.value.handle), 0);
+  if (!temporary.value.path.empty()) {
+    EXPECT_EQ(files.remove(temporary.value.path), 0);
+  }
+  for (const char* call : {"fchown", "fchmod", "listxattr", "getxattr", "fgetxattr", "fsetxattr"}) {
     EXPECT_GT(calls.interrupted(call), 0) << call << " was never interrupted";
   }
 }
@@ -269,27 +323,36 @@ TEST_P(Temporaries, ReplaceAFileWholeUnderItsName) {
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"HELLO1.RIP"});
 }
 
-TEST_P(Temporaries, GetTheUmasksPermissionsOrThoseTheyAreGiven) {
-  const mode_t previous = ::umask(027);
-  auto temporary = files.create_temporary((dir.path() / "X.RIP").string());
-  ::umask(previous);
-  ASSERT_EQ(temporary.error, 0);
+mode_t mode_of(Handle handle) {
   struct stat status {};
-  ASSERT_EQ(::fstat(temporary.value.handle, &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640U);
+  EXPECT_EQ(::fstat(handle, &status), 0);
+  return status.st_mode & 07777;
+}
 
-  HandleInfo old;
-  old.permissions = 0604;
-  old.owner = ::geteuid();
-  old.group = ::getegid();
-  EXPECT_EQ(files.take_attributes(temporary.value.handle, old), 0);
-  ASSERT_EQ(::fstat(temporary.value.handle, &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0604U);
+// Nobody but this user can open a temporary until it has the permissions it is to have: those a
+// new file gets, or the old file's.
+TEST_P(Temporaries, AreOnlyTheUsersUntilGivenTheirPermissions) {
+  const mode_t previous = ::umask(027);
+  const std::string rip = (dir.path() / "X.RIP").string();
+  auto temporary = files.create_temporary(rip);
+  ASSERT_EQ(temporary.error, 0);
+  EXPECT_EQ(mode_of(temporary.value.handle), 0600U);
+  EXPECT_EQ(files.take_new_file_permissions(temporary.value.handle, rip), 0);
+  ::umask(previous);
+  EXPECT_EQ(mode_of(temporary.value.handle), 0640U);
+
+  const std::string old = dir.write("OLD.RIP", "old").string();
+  HandleInfo from;
+  from.permissions = 0604;
+  from.owner = ::geteuid();
+  from.group = ::getegid();
+  EXPECT_EQ(files.take_attributes(temporary.value.handle, old, from), 0);
+  EXPECT_EQ(mode_of(temporary.value.handle), 0604U);
   EXPECT_EQ(files.close(temporary.value.handle), 0);
   if (!temporary.value.path.empty()) {
     EXPECT_EQ(files.remove(temporary.value.path), 0);
   }
-  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"OLD.RIP"});
 }
 
 TEST_P(Temporaries, AreNotMadeInAMissingDirectory) {
@@ -401,6 +464,17 @@ TEST(PosixFileSystem, ASignalThatCameBeforeTheRenameEndsTheRunWithTheOldFile) {
   EXPECT_EQ(replace_with_signal_at(dir, "sigpending"), 128 + SIGTERM);
   EXPECT_EQ(dir.read("HELLO1.RIP"), "old");
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"HELLO1.RIP"}) << "the temporary was left";
+}
+
+// A write refused for a spent quota fails as one refused for want of space: the user's share of
+// the disk is full.
+TEST(PosixFileSystem, ASpentQuotaIsAFullDisk) {
+  for (const int error : {ENOSPC, EFBIG, EDQUOT}) {
+    EXPECT_EQ(testing::error_of([&] { textfile::raise_write_error(error, false); }), 61) << error;
+    EXPECT_EQ(testing::error_of([&] { textfile::raise_write_error(error, true); }), 57) << error;
+  }
+  EXPECT_EQ(testing::error_of([] { textfile::raise_write_error(EIO, false); }), 72);
+  EXPECT_EQ(path_separators(), "/");
 }
 
 }  // namespace

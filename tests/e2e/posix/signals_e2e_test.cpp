@@ -9,8 +9,8 @@
 #include <csignal>
 #include <string>
 
-#include "support/process_watch.h"
-#include "support/run_binary.h"
+#include "support/posix/process_watch.h"
+#include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace tessarel {

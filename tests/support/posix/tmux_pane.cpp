@@ -1,4 +1,4 @@
-#include "support/tmux_pane.h"
+#include "support/posix/tmux_pane.h"
 
 #include <unistd.h>
 

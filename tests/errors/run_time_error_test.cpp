@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "errors/run_time_error.h"
+
+#include <gtest/gtest.h>
 
 namespace tessarel {
 namespace {

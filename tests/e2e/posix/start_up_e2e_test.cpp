@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/expected_rip.h"
-#include "support/run_binary.h"
+#include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace tessarel {

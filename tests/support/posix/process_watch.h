@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "support/run_binary.h"
+#include "support/posix/run_binary.h"
 
 namespace tessarel::testing {
 

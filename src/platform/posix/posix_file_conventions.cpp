@@ -1,0 +1,13 @@
+#include <cerrno>
+
+#include "platform/file_conventions.h"
+
+namespace tessarel::platform {
+
+std::string_view path_separators() noexcept { return "/"; }
+
+bool means_disk_full(int error) noexcept {
+  return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
+}  // namespace tessarel::platform
