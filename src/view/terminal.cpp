@@ -116,10 +116,11 @@ void Terminal::reset_windows() {
 }
 
 void Terminal::receive(std::string_view data) {
+  if (ended_) return;
   if (const std::size_t end = data.find(kCtrlZ); end != std::string_view::npos) {
     data = data.substr(0, end);
+    ended_ = true;
   }
-  std::string joined;  // a command line continued over several lines
   while (!data.empty()) {
     const std::size_t feed = data.find('\n');
     const std::string_view line = feed == std::string_view::npos ? data : data.substr(0, feed + 1);
@@ -128,7 +129,7 @@ void Terminal::receive(std::string_view data) {
     if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
     if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
     const bool is_command =
-        !joined.empty() || (content.size() >= 2 && content.substr(0, 2) == "!|");
+        !joined_.empty() || (content.size() >= 2 && content.substr(0, 2) == "!|");
     if (!is_command) {
       text_line(line);
       continue;
@@ -138,12 +139,12 @@ void Terminal::receive(std::string_view data) {
     const std::size_t backslashes =
         content.size() - (last == std::string_view::npos ? 0 : last + 1);
     if (backslashes % 2 == 1 && feed != std::string_view::npos) {
-      joined.append(content.substr(0, content.size() - 1));
+      joined_.append(content.substr(0, content.size() - 1));
       continue;
     }
-    joined.append(content);
-    command_line(joined);
-    joined.clear();
+    joined_.append(content);
+    command_line(joined_);
+    joined_.clear();
   }
 }
 

@@ -19,7 +19,13 @@ class Terminal {
  public:
   Terminal();
 
+  // Takes the next bytes. Data may come in several parts, each ending at the end of a line (or
+  // the last): a command line continued with a backslash goes on in the next part. Nothing after
+  // a byte 26 is taken.
   void receive(std::string_view data);
+  // Has the text window tell `watcher` what it does to the text (TextWindowWatcher); nullptr for
+  // none.
+  void watch_text(TextWindowWatcher* watcher) { text_.watch(watcher); }
 
   [[nodiscard]] const Screen& screen() const { return screen_; }
   [[nodiscard]] const TextWindow& text_window() const { return text_; }
@@ -40,6 +46,8 @@ class Terminal {
   TextWindow text_;
   ButtonStyle button_style_;
   std::vector<std::string> not_drawn_;
+  std::string joined_;  // a command line continued over several lines
+  bool ended_ = false;  // a byte 26 came
 };
 
 // Reads a MegaNum (base 36, digits 0-9 and A-Z, lower case taken as upper): the value, or -1

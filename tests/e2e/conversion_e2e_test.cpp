@@ -251,6 +251,28 @@ TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
   EXPECT_EQ(dir.read("HELLO1.RIP"), "read only");
 }
 
+// TESSAREL_COLUMNS fits the lines to a terminal's width; a value that is none is refused with one
+// line on standard error before a file is touched or the screen cleared.
+TEST(ConversionEndToEnd, TessarelColumnsFitsTheLinesOrIsRefused) {
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "\r\nBoard\r\n");
+  dir.write("ART.ANS", std::string(100, 'x') + "\r\n");
+  const auto refused =
+      run_tessarel({"ART.ANS"}, {.directory = dir.path(), .environment = {"TESSAREL_COLUMNS=80x"}});
+  EXPECT_EQ(refused.exit_status, 2);
+  EXPECT_EQ(refused.standard_output, "");
+  EXPECT_EQ(refused.standard_error,
+            "tessarel: TESSAREL_COLUMNS=80x: not a column count from 1 to 82\n");
+  EXPECT_FALSE(dir.exists("ART.RIP"));
+
+  const auto fitted =
+      run_tessarel({"ART.ANS"}, {.directory = dir.path(), .environment = {"TESSAREL_COLUMNS=80"}});
+  EXPECT_EQ(fitted.exit_status, 0) << fitted.standard_error;
+  EXPECT_EQ(fitted.standard_error, "");
+  EXPECT_EQ(dir.read("ART.RIP"), testing::rip_header("Board") + std::string(80, 'x') + "\r\n" +
+                                     std::string(20, 'x') + "\r\n");
+}
+
 TEST(ConversionEndToEnd, NothingIsWrittenOnStandardOutputForUsage) {
   const TempDir dir;
   const auto run = run_tessarel({}, {.directory = dir.path()});

@@ -2,12 +2,14 @@
 // both copies, the call pattern that makes them, and the values that are refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/expected_rip.h"
 #include "support/observed_run.h"
 #include "support/program_under_test.h"
+#include "support/temp_dir.h"
 
 namespace tessarel::conversion {
 namespace {
@@ -117,6 +119,22 @@ TEST(FittedCopy, TheWidthsFromOneTo82) {
     const Converted run = convert({std::string("TESSAREL_COLUMNS=") + width.value}, true, line);
     EXPECT_EQ(run.status, 0) << width.value;
     EXPECT_EQ(run.rip, testing::rip_header("The Board") + width.copy) << width.value;
+  }
+}
+
+// Art that an 80-column terminal never wraps (its rows end before column 81, the cursor moves
+// included) is copied as it is: the committed RIP files are the line-for-line copies.
+TEST(FittedCopy, ArtThatFits80ColumnsIsCopiedAsItIs) {
+  const std::filesystem::path art = std::filesystem::path(TESSAREL_FIXTURES) / "art";
+  for (const char* name : {"burps/bs-alove", "burps/bs-ansilove", "nail/n-silove"}) {
+    testing::ProgramUnderTest program;
+    program.environment = {"TESSAREL_COLUMNS=80"};
+    program.files.add_file("TESSAREL.CFG", testing::read_file(art / "TESSAREL.CFG"));
+    program.files.add_file("ART.ANS", testing::read_file(art / (std::string(name) + ".ans")));
+    ASSERT_EQ(program.run({"ART.ANS"}), 0) << name;
+    EXPECT_EQ(program.files.content("ART.RIP"),
+              testing::read_file(art / (std::string(name) + ".RIP")))
+        << name;
   }
 }
 

@@ -16,16 +16,9 @@
 namespace tessarel::view {
 namespace {
 
-using tessarel::testing::BinaryOptions;
 using tessarel::testing::BinaryRun;
 using tessarel::testing::TempDir;
-
-BinaryRun run_view(const std::vector<std::string>& arguments, const TempDir& dir) {
-  BinaryOptions options;
-  options.directory = dir.path();
-  options.binary = TESSAREL_VIEW_BINARY;
-  return tessarel::testing::run_tessarel(arguments, options);
-}
+using testing::run_view;
 
 const std::string kScene =
     std::string(conversion::kHeaderLine1) + "\r\n" + std::string(conversion::kHeaderLine2) +
@@ -37,9 +30,10 @@ TEST(ViewBinary, HelpAndVersion) {
   const TempDir dir;
   const BinaryRun help = run_view({"--help"}, dir);
   EXPECT_EQ(help.exit_status, 0);
-  EXPECT_EQ(help.standard_output.rfind("Usage: tessarel-view [OPTION]... FILE\n", 0), 0u);
+  EXPECT_EQ(help.standard_output.rfind("Usage: tessarel-view [OPTION]... FILE...\n", 0), 0u);
   EXPECT_NE(help.standard_output.find("--scale N"), std::string::npos);
   EXPECT_NE(help.standard_output.find("--aspect"), std::string::npos);
+  EXPECT_NE(help.standard_output.find("--html DIR"), std::string::npos);
   EXPECT_EQ(help.standard_error, "");
   const BinaryRun version = run_view({"--version"}, dir);
   EXPECT_EQ(version.exit_status, 0);
@@ -141,7 +135,9 @@ TEST(ViewBinary, ErrorsNameTheFileAndTheReason) {
                                              {"--bogus", "A.RIP"},
                                              {"--scale", "0", "A.RIP"},
                                              {"--scale", "x", "A.RIP"},
-                                             {"A.RIP", "B.RIP"},
+                                             {"-o", "x.png", "A.RIP", "B.RIP"},
+                                             {"--html", "g", "-o", "x.png", "A.RIP"},
+                                             {"A.RIP", "--html"},
                                              {"-o"}}) {
     const BinaryRun run = run_view(args, dir);
     EXPECT_EQ(run.exit_status, 1);
