@@ -13,7 +13,9 @@
  * its directory (O_TMPFILE; a named one with O_EXCL where the file system has none), flushed with
  * fsync, linked under a temporary name and renamed over the RIP file. It writes the same bytes as
  * tessarel for a valid run; on any failure (a line over 32750 bytes included) it prints a message
- * and exits 1. Names are used as given: no letter-case matching.
+ * and exits 1. Names are used as given: no letter-case matching. Lines end at CR, as in the
+ * benchmark's inputs: a display file whose first line end is a lone LF, whose every LF tessarel
+ * takes for a line end, is not among them.
  */
 #define _GNU_SOURCE
 
@@ -24,17 +26,14 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "floor_common.h"
+
 enum { kBlock = 64 * 1024, kMaxLine = 32750, kEndOfData = 26, kCr = 13, kLf = 10 };
 
 static char in[kBlock + kMaxLine + 2];
 static char out[kBlock];
 static size_t out_fill;
 static int out_fd;
-
-static void fail(const char* what) {
-  perror(what);
-  exit(1);
-}
 
 static void flush_out(void) {
   size_t done = 0;
@@ -71,24 +70,6 @@ static const char* find(const char* from, const char* end, int byte) {
   return at == NULL ? end : at;
 }
 
-/* A new file beside `target`, for writing; `name` gets its name when it has one, else "". */
-static int create_temporary(const char* target, char* name, size_t size) {
-  const char* slash = strrchr(target, '/');
-  char directory[4096];
-  if (slash == NULL) {
-    strcpy(directory, ".");
-  } else {
-    snprintf(directory, sizeof directory, "%.*s", (int)(slash - target + 1), target);
-  }
-  name[0] = 0;
-  int fd = open(directory, O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-  if (fd >= 0) return fd;
-  snprintf(name, size, "%s.new-%d", target, (int)getpid());
-  fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) fail(name);
-  return fd;
-}
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     fputs("usage: block_floor NAME\n", stderr);
@@ -122,19 +103,12 @@ int main(int argc, char** argv) {
   }
   out_fd = create_temporary(path, temporary, sizeof temporary);
 
-  static const char kLine1[] = "@NOPAUSE@";
-  static const char kLine2[] =
-      "!|1K|*|w04042D1101|1BH80F0200LS050E000B080900000E050000H8|Y00000100";
-  static const char kLine4[] =
-      "!|1U068O00000000<>Tessarel 1.0 From VELMORA Software<>|c0B|W00|=00000001";
-  static const char kLine5[] =
-      "!|P05000W008G0K8G0K0W0K0W|P05GY0WGY8GHI8GHI0WHI0W|S0109|F0D3B0B|FHA3S0B|#|#|#";
   static char line3[kMaxLine + 64];
-  put_line(kLine1, sizeof kLine1 - 1, 0);
-  put_line(kLine2, sizeof kLine2 - 1, 0);
+  put_line(kHeaderLine1, sizeof kHeaderLine1 - 1, 0);
+  put_line(kHeaderLine2, sizeof kHeaderLine2 - 1, 0);
   put_line(line3, (size_t)snprintf(line3, sizeof line3, "!|1U060900000000<>%s<>", title), 0);
-  put_line(kLine4, sizeof kLine4 - 1, 0);
-  put_line(kLine5, sizeof kLine5 - 1, 0);
+  put_line(kHeaderLine4, sizeof kHeaderLine4 - 1, 0);
+  put_line(kHeaderLine5, sizeof kHeaderLine5 - 1, 0);
 
   size_t fill = 0; /* bytes in `in`, a cut line's start at 0 */
   int ended = 0;   /* the file has no bytes left */
@@ -171,14 +145,6 @@ int main(int argc, char** argv) {
   }
   close(display);
   flush_out();
-  if (fsync(out_fd) != 0) fail("fsync");
-  if (temporary[0] == 0) {
-    char source[32];
-    snprintf(source, sizeof source, "/proc/self/fd/%d", out_fd);
-    snprintf(temporary, sizeof temporary, "%s.new-%d", path, (int)getpid());
-    if (linkat(AT_FDCWD, source, AT_FDCWD, temporary, AT_SYMLINK_FOLLOW) != 0) fail("linkat");
-  }
-  if (close(out_fd) != 0) fail("close");
-  if (rename(temporary, path) != 0) fail("rename");
+  commit(out_fd, temporary, sizeof temporary, path);
   return 0;
 }
