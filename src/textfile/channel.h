@@ -98,6 +98,7 @@ class Channel {
 
   // The line ends of an input channel: undecided until the first line end is consumed.
   [[nodiscard]] LineEnds line_ends() const noexcept { return line_ends_; }
+  void set_line_ends(LineEnds ends) noexcept { line_ends_ = ends; }
   // Whether the byte ends a line under the channel's rule.
   [[nodiscard]] bool ends_line(char byte) const noexcept {
     return byte == kCarriageReturn ||

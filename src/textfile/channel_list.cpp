@@ -65,8 +65,9 @@ ChannelList::NameOnDisk ChannelList::name_on_disk(ChannelNumber number) const {
   return {};
 }
 
-void ChannelList::open_input(ChannelNumber number, strings::StringValue name) {
+void ChannelList::open_input(ChannelNumber number, strings::StringValue name, LineEnds ends) {
   open(number, name, ChannelMode::input);
+  find(number).set_line_ends(ends);
 }
 
 void ChannelList::open_output(ChannelNumber number, strings::StringValue name) {

@@ -24,8 +24,10 @@ class ChannelList {
   ~ChannelList();  // closes what is still open, ignoring failures
 
   // The name is consumed, as every operand is.
-  // Opens an existing file for reading and reads its first block.
-  void open_input(ChannelNumber number, strings::StringValue name);
+  // Opens an existing file for reading and reads its first block. Its lines end as `ends` says;
+  // undecided, the first line end read decides.
+  void open_input(ChannelNumber number, strings::StringValue name,
+                  LineEnds ends = LineEnds::undecided);
   // Opens a file for writing. A regular file, new or not, is written under a temporary name and
   // takes its place whole at close, keeping everything set on the old one (owner, group, mode,
   // extended attributes); a file with more than one name, or one that no new file can replace
