@@ -22,12 +22,15 @@ constexpr std::string_view kHelp =
     "               each file's name, size and warnings\n"
     "  --scale N    enlarge every pixel N times (1-8, default 1)\n"
     "  --aspect     stretch the 350 rows to 480, the 4:3 picture a monitor showed\n"
+    "  --fonts DIR  read the stroked fonts (TRIP.CHR, ...) from DIR\n"
+    "  --icons DIR  read the icons (NAME.ICN) from DIR\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
-    "FILE is found in any letter case. Commands that are not drawn (icons, stroked fonts, ...)\n"
-    "are listed on standard error, and so is, for a RIP file of tessarel's, what its text\n"
-    "window does to the art (text cut at the right edge, rows scrolled out, staircases).\n"
+    "FILE is found in any letter case. Commands that are not drawn (icons or stroked fonts\n"
+    "without their files, ...) are listed on standard error, and so is, for a RIP file of\n"
+    "tessarel's, what its text window does to the art (text cut at the right edge, rows\n"
+    "scrolled out, staircases).\n"
     "Exit status: 0 when every picture was written, 1 when any file failed or on an error.\n";
 
 CommandLine usage_error(const std::string& message) {
@@ -63,7 +66,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
       options_end = true;
     } else if (arg == "--aspect") {
       options.picture.aspect = true;
-    } else if (arg == "-o" || arg == "--scale" || arg == "--html") {
+    } else if (arg == "-o" || arg == "--scale" || arg == "--html" || arg == "--fonts" ||
+               arg == "--icons") {
       if (i + 1 >= args.size()) {
         return usage_error("option '" + std::string(arg) + "' needs a value");
       }
@@ -72,6 +76,9 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
         options.output = std::filesystem::path(std::string(value));
       } else if (arg == "--html") {
         options.html = std::filesystem::path(std::string(value));
+      } else if (arg == "--fonts" || arg == "--icons") {
+        (arg == "--fonts" ? options.fonts : options.icons) =
+            std::filesystem::path(std::string(value));
       } else {
         int scale = 0;
         const auto result = std::from_chars(value.data(), value.data() + value.size(), scale);

@@ -14,6 +14,8 @@ struct Options {
   std::vector<std::string> inputs;              // the RIP files, in the order given
   std::optional<std::filesystem::path> output;  // -o: the one file's picture
   std::optional<std::filesystem::path> html;    // --html: the gallery's folder
+  std::filesystem::path fonts;                  // --fonts: the stroked fonts' folder, or none
+  std::filesystem::path icons;                  // --icons: the icons' folder, or none
   PictureOptions picture;
 };
 

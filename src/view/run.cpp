@@ -13,6 +13,7 @@
 #include "view/art_warnings.h"
 #include "view/gallery.h"
 #include "view/output_name.h"
+#include "view/resources.h"
 #include "view/terminal.h"
 
 namespace tessarel::view {
@@ -67,6 +68,7 @@ class Run {
   Run(const Options& options, RunServices& services)
       : options_(options),
         services_(services),
+        resources_(options.fonts, options.icons),
         progress_(services.terminal, options.inputs.size()) {}
 
   int all() {
@@ -140,7 +142,7 @@ class Run {
     if (std::filesystem::equivalent(input, output, error)) {
       return fail(entry, output.string(), "the picture would overwrite the RIP file");
     }
-    Terminal terminal;
+    Terminal terminal(resources_);
     entry.warnings = receive_with_warnings(terminal, data);
     entry.not_drawn = terminal.not_drawn();
     for (const std::string& command : entry.not_drawn) message(found.path, "not drawn: " + command);
@@ -167,6 +169,7 @@ class Run {
 
   const Options& options_;
   RunServices& services_;
+  FolderResources resources_;
   Progress progress_;
   std::vector<GalleryEntry> entries_;
   std::set<std::string> used_;  // the gallery's picture names so far (all in capitals)

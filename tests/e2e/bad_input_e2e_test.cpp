@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"sub/", ""}, {"sub/ART.ANS", "art\r\n"}},
                  {"ART.ANS"},
                  "Error 75 at pgm-ctr: 330\n"
-                 "tessarel: sub/: a directory, no file (opening the display file)"},
+                 "tessarel: sub/: access denied (opening the display file)"},
         // Both names end at the 0 byte and so name the same file, which must not be emptied.
         BadInput{"ZeroByteInThePrefixMakesTheRipFileTheDisplayFile",
                  std::string("ART.ANS\0\r\nT\r\n", 13),

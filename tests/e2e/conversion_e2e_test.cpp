@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/rip_header.h"
 #include "program/options.h"
 #include "support/conversion_failures.h"
 #include "support/expected_rip.h"
@@ -93,6 +94,45 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndCase{"LfFirstThenCrLf", "one\ntwo\r\nthree", "one\r\ntwo\r\nthree\r\n"},
         LineEndCase{"CrLfFirstKeepsLoneLfs", "\x1b[0m\r\n\x1b[5C*\n\x1b[5C*\r\n",
                     "\x1b[0m\r\n\x1b[5C*\n\x1b[5C*\r\n"}),
+    [](const auto& test) { return test.param.name; });
+
+// TESSAREL.CFG as a sysop writes it, in any editor, and header line 3 of the RIP file it gives:
+// its lines end at CR, CR LF or LF, and the title's backslash, "|" and "!" are escaped.
+struct TitleCase {
+  std::string name;
+  std::string config;
+  std::string line3;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* out) { *out << c.name; }
+
+class TitleLine : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleLine, IsTheTitleAsARipText) {
+  const TitleCase& c = GetParam();
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", c.config);
+  dir.write("ART.ANS", "art\r\n");
+
+  const auto run = run_tessarel({"ART.ANS"}, {.directory = dir.path()});
+
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.standard_error, "");
+  const std::string rip = dir.read("ART.RIP");
+  const std::size_t start = rip.find("\r\n", rip.find("\r\n") + 2) + 2;
+  EXPECT_EQ(rip.substr(start, rip.find("\r\n", start) - start), c.line3);
+  EXPECT_TRUE(
+      rip.ends_with("=00000001\r\n" + std::string(conversion::kHeaderLine5) + "\r\nart\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TitleLine,
+    ::testing::Values(
+        TitleCase{"CrLf", "\r\nThe Lighthouse\r\n", "!|1U060900000000<>The Lighthouse<>"},
+        TitleCase{"Lf", "\nMy Board\n", "!|1U060900000000<>My Board<>"},
+        TitleCase{"CrLfThenLf", "\r\nThe Lighthouse\n", "!|1U060900000000<>The Lighthouse<>"},
+        TitleCase{"BarBackslashBang", "\r\nBits|Bytes \\ Board!\r\n",
+                  "!|1U060900000000<>Bits\\|Bytes \\\\ Board\\!<>"}),
     [](const auto& test) { return test.param.name; });
 
 class ConversionFailures : public ::testing::TestWithParam<ConversionFailure> {};

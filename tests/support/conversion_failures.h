@@ -62,6 +62,13 @@ inline std::vector<ConversionFailure> conversion_failures() {
                         "Error 53 at pgm-ctr: 330",
                         "tessarel: NOPE.BBS: no such file (opening the display file)",
                         {"NOPE.RIP"}},
+      ConversionFailure{"SeveralNamesTakenAsOne",
+                        "\r\nT\r\n",
+                        {"HELLO1.BBS", "news.ans"},
+                        "Error 53 at pgm-ctr: 330",
+                        "tessarel: HELLO1.BBS news.ans: no such file (opening the display file; "
+                        "the 2 arguments were taken as one name: convert one file per run)",
+                        {"HELLO1.RIP"}},
       ConversionFailure{"MissingDirectory",
                         "nodir/\r\nT\r\n",
                         {"HELLO1.BBS"},
@@ -87,7 +94,7 @@ inline std::vector<ConversionFailure> conversion_failures() {
                         "\r\nT\r\n",
                         {"."},
                         "Error 75 at pgm-ctr: 330",
-                        "tessarel: .: a directory, no file (opening the display file)",
+                        "tessarel: .: access denied (opening the display file)",
                         {}},
       ConversionFailure{
           "TitleTooLong",

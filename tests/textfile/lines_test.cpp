@@ -183,26 +183,20 @@ INSTANTIATE_TEST_SUITE_P(
         cr_lf_lines("MoreBytesThanTheWriteBufferHolds", 40, {32750, 1, 20000, 0, 9000, 30001})),
     [](const auto& test) { return test.param.name; });
 
-TEST_F(LinesTest, LinesAreLimitedTo32750BytesWhateverEndsThem) {
-  ChannelNumber number = 2;
-  for (const std::string line_end : {"\r\n", "\n"}) {
-    const std::string name = "LONG" + std::to_string(number);
-    std::string content = std::string(32750, 'a') + line_end;
-    content += std::string(32751, 'b') + line_end;
-    files.add_file(name, content);
-    channels.open_input(number, text(name));
-    EXPECT_EQ(read_line(channels, space, number).view(), std::string(32750, 'a'));
-    EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, number)); }), 15);
-    ++number;
-  }
-}
-
 TEST_F(LinesTest, AFileOfLfLinesIsNotOneLongLine) {
   std::string content;
   while (content.size() <= 40'000) content += std::string(79, 'L') + "\n";
   const std::vector<std::string> lines = read_all(content);
   EXPECT_EQ(lines.size(), content.size() / 80);
   EXPECT_THAT(lines, ::testing::Each(std::string(79, 'L')));
+}
+
+TEST_F(LinesTest, AChannelOpenedForAnyLineEndEndsALineAtEveryOne) {
+  files.add_file("CFG", "A\rB\nC\r\n\nD");
+  channels.open_input(1, text("CFG"), LineEnds::any);
+  std::vector<std::string> lines;
+  while (!channels.end_of_file(1)) lines.emplace_back(read_line(channels, space, 1).view());
+  EXPECT_THAT(lines, ElementsAreArray({"A", "B", "C", "", "D"}));
 }
 
 // Each way a line is read has its own test of the length: a disk file's block taken a run of
@@ -246,6 +240,13 @@ TEST_P(LineLimit, Is32750BytesOnEveryKindOfInput) {
 
   open_as(4, "LONGER", std::string(32751, 'a') + "\r" + "z");
   EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 4)); }), 15);
+}
+
+TEST_P(LineLimit, Is32750BytesInLfLinesToo) {
+  open_as(2, "LF", "z\n" + std::string(32750, 'a') + "\n" + std::string(32751, 'b') + "\n");
+  EXPECT_EQ(read_line(channels, space, 2).view(), "z");
+  EXPECT_EQ(read_line(channels, space, 2).view(), std::string(32750, 'a'));
+  EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 2)); }), 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LineLimit,

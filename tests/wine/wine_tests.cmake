@@ -28,7 +28,11 @@ target_compile_definitions(tessarel_wine_tests PRIVATE TESSAREL_BINARY="${TESSAR
 # - a Windows file has no POSIX permission bits, owner or umask to keep or give (ReplaceFileW
 #   keeps the old file's attributes and access rights instead), and no FIFO;
 # - wine shows a Unix symbolic link as the file it leads to, not as a Windows link, so the link
-#   itself is replaced (Windows' own links are followed, untested here).
+#   itself is replaced (Windows' own links are followed, untested here);
+# - Windows matches a name's letter case itself, so the line under a report names the RIP file as
+#   it was typed (self.RIP), where Linux finds its name on disk (SELF.RIP);
+# - Windows has limits of its own on a path's length and its parts, which the rows of paths past
+#   255 bytes do not meet as Linux does.
 set(TESSAREL_WINE_EXCLUDED
     "-Table/BadInputs.AreConvertedExactlyOrReported/CommandTailLongerThanAnyString"
     ":Table/BadInputs.AreConvertedExactlyOrReported/BlanksTabsAndNonAsciiInTheName"
@@ -37,7 +41,11 @@ set(TESSAREL_WINE_EXCLUDED
     ":RipFileEndToEnd.AReplacedFileKeepsItsPermissionsAndOwner"
     ":RipFileEndToEnd.ANewFileGetsTheUmasksPermissions"
     ":Table/FifoAsBothFiles.*"
-    ":Table/SymbolicLink.*")
+    ":Table/SymbolicLink.*"
+    ":Table/ConversionFailures.ReportTheErrorAndItsLocation/RipFileIsTheDisplayFile"
+    ":Table/BadInputs.AreConvertedExactlyOrReported/FileNameOf300BytesIsRefusedByTheSystem"
+    ":Table/BadInputs.AreConvertedExactlyOrReported/PathOf257BytesIsOpenedWhole"
+    ":Table/BadInputs.AreConvertedExactlyOrReported/PathOf300BytesIsOpenedWhole")
 string(JOIN "" TESSAREL_WINE_EXCLUDED ${TESSAREL_WINE_EXCLUDED})
 add_test(NAME wine.e2e
   COMMAND tessarel_wine_tests "--gtest_filter=*${TESSAREL_WINE_EXCLUDED}")
