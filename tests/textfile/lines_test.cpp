@@ -235,7 +235,9 @@ class LineLimit : public LinesTest, public ::testing::WithParamInterface<InputKi
 
 TEST_P(LineLimit, Is32750BytesOnEveryKindOfInput) {
   open_as(2, "LONGEST", std::string(32750, 'a') + "\r" + "z");
-  EXPECT_EQ(read_line(channels, space, 2).view(), std::string(32750, 'a'));
+  std::string longest;
+  EXPECT_EQ(error_of([&] { longest = read_line(channels, space, 2).view(); }), 0);
+  EXPECT_TRUE(longest == std::string(32750, 'a')) << longest.size() << " bytes";
   EXPECT_EQ(read_line(channels, space, 2).view(), "z");
 
   open_as(4, "LONGER", std::string(32751, 'a') + "\r" + "z");
@@ -345,7 +347,7 @@ TEST_F(LinesTest, APipeIsReadAsADiskFileIs) {
 // with it, the block is the run's memory and goes back when the channel closes.
 TEST(PipeBlock, IsSmallWhenTheMemoryIsRefusedAndGivenBackAtTheClose) {
   const std::string bytes = std::string(300, 'a') + "\r\nb\r\n\x1atrailer";
-  for (const std::size_t budget : {std::size_t{1024}, std::size_t{1024 * 1024}}) {
+  for (const std::size_t budget : {std::size_t{1024}, std::size_t{1024} * 1024}) {
     testing::VirtualFileSystem files;
     testing::FakeMemory memory(budget);
     StringSpace space;
