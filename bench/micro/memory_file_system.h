@@ -91,7 +91,12 @@ class MemoryFileSystem final : public platform::FileSystem {
     const auto opened = open(beside + ".new", platform::Access::write);
     return {.value = {.handle = opened.value, .path = beside + ".new"}};
   }
-  int take_attributes(platform::Handle /*handle*/, const platform::HandleInfo& /*from*/) override {
+  int take_attributes(platform::Handle /*handle*/, const std::string& /*old*/,
+                      const platform::HandleInfo& /*from*/) override {
+    return 0;
+  }
+  int take_new_file_permissions(platform::Handle /*handle*/,
+                                const std::string& /*beside*/) override {
     return 0;
   }
   int sync(platform::Handle /*handle*/) override { return 0; }

@@ -24,8 +24,10 @@ Console::Console(platform::Terminal& terminal, platform::Clock& clock, platform:
       interactive_(terminal.interactive()),
       screen_(screen_sized_for(terminal)),
       tones_(clock, speaker, memory),
-      // Only a terminal is drawn on, so only then does its character set matter from the start.
-      vt_(screen_.rows(), screen_.columns(), interactive_ && terminal.utf8()),
+      // Only a terminal is drawn on, so only then is there a renderer and a character set to ask.
+      vt_(interactive_ ? std::optional<VtRenderer>(std::in_place, screen_.rows(), screen_.columns(),
+                                                   terminal.utf8())
+                       : std::nullopt),
       plain_(terminal) {
   screen_.set_listener(this);
   if (interactive_) {
@@ -66,7 +68,7 @@ void Console::run(Operation&& operation) {
 
 void Console::show() {
   if (interactive_) {
-    const std::string output = vt_.render(screen_);
+    const std::string output = vt_->render(screen_);
     if (!output.empty()) {
       terminal_.write(output);
     }

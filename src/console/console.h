@@ -81,7 +81,7 @@ class Console final : private ScreenListener {
   bool interactive_;
   Screen screen_;
   TonePlayer tones_;
-  VtRenderer vt_;
+  std::optional<VtRenderer> vt_;  // with a terminal only
   PlainRenderer plain_;
   std::string plain_lines_;  // rows finished since the last show()
   std::string note_;

@@ -101,8 +101,12 @@ void Driver::copy() {
   write_line(517, 521, constant(513, kHeaderLine4));
   write_line(538, 542, constant(534, kHeaderLine5));
 
-  // Every line of the display file, until its data ends.
+  // Every line of the display file, until its data ends. While the copy is unseen and lines are
+  // not fitted to a width, the lines the large block holds whole go across first, as the calls
+  // below would copy them, without a string value each; the calls below take the line the block
+  // does not hold.
   for (;;) {
+    if (!columns_.fits()) channels_.copy_held_lines(kDisplayChannel, kRipChannel, 591, 595);
     now(Step::testing_for_the_end);
     if (at(549, [&] { return channels_.end_of_file(kDisplayChannel); })) break;
     now(Step::reading_a_line);

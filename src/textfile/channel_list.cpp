@@ -372,8 +372,19 @@ void ChannelList::copy_unseen(ChannelNumber input, ChannelNumber output) noexcep
   }
   from->read_in_large_blocks(static_cast<char*>(block));
   auto* records = static_cast<PendingWrite*>(pending);
-  std::uninitialized_value_construct_n(records, kPendingWrites);
+  std::uninitialized_default_construct_n(records, kPendingWrites);
   to->write_through_buffer(static_cast<char*>(buffer), records);
+}
+
+void ChannelList::copy_held_lines(ChannelNumber input, ChannelNumber output,
+                                  std::uint32_t text_location, std::uint32_t end_location) {
+  Channel* from = search(input);
+  Channel* to = search(output);
+  if (from == nullptr || to == nullptr || from->mode() != ChannelMode::input ||
+      to->mode() != ChannelMode::output) {
+    return;
+  }
+  from->copy_held_lines(*to, text_location, end_location);
 }
 
 void ChannelList::flush(ChannelNumber number) {

@@ -50,6 +50,12 @@ class ChannelList {
   // input is then read in large blocks and the output written through a buffer. Otherwise, or
   // when the memory for them is refused, nothing changes.
   void copy_unseen(ChannelNumber input, ChannelNumber output) noexcept;
+  // While copying unseen: copies the lines that the input's large block holds whole, as a test
+  // for the end, a read of the line and the writes of its text (at `text_location`) and line end
+  // (at `end_location`) would, line after line; otherwise does nothing. See
+  // Channel::copy_held_lines.
+  void copy_held_lines(ChannelNumber input, ChannelNumber output, std::uint32_t text_location,
+                       std::uint32_t end_location);
   // Writes what an output channel holds in its buffer; nothing when the channel is not open.
   void flush(ChannelNumber number);
 

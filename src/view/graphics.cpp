@@ -68,13 +68,18 @@ class FillMask {
   static std::size_t index(int x, int y) {
     return (static_cast<std::size_t>(y) * Screen::kWidth) + static_cast<std::size_t>(x);
   }
+  // The bits of a run, a word at a time.
   void set(int y, int left, int right, bool on) {
-    for (std::size_t bit = index(left, y), last = index(right, y); bit <= last; ++bit) {
-      const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    const std::size_t first = index(left, y);
+    const std::size_t last = index(right, y);
+    for (std::size_t word = first / 64; word <= last / 64; ++word) {
+      const std::size_t from = word == first / 64 ? first % 64 : 0;
+      const std::size_t to = word == last / 64 ? last % 64 : 63;
+      const std::uint64_t mask = (~std::uint64_t{0} >> (63 - to)) & (~std::uint64_t{0} << from);
       if (on) {
-        words_[bit / 64] |= mask;
+        words_[word] |= mask;
       } else {
-        words_[bit / 64] &= ~mask;
+        words_[word] &= ~mask;
       }
     }
   }

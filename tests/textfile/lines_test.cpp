@@ -235,7 +235,9 @@ class LineLimit : public LinesTest, public ::testing::WithParamInterface<InputKi
 
 TEST_P(LineLimit, Is32750BytesOnEveryKindOfInput) {
   open_as(2, "LONGEST", std::string(32750, 'a') + "\r" + "z");
-  EXPECT_EQ(read_line(channels, space, 2).view(), std::string(32750, 'a'));
+  std::string longest;
+  EXPECT_EQ(error_of([&] { longest = read_line(channels, space, 2).view(); }), 0);
+  EXPECT_TRUE(longest == std::string(32750, 'a')) << longest.size() << " bytes";
   EXPECT_EQ(read_line(channels, space, 2).view(), "z");
 
   open_as(4, "LONGER", std::string(32751, 'a') + "\r" + "z");
