@@ -242,7 +242,7 @@ TEST(ReplacementEndToEnd, ANamedTemporaryIsNeverOpenToMoreThanTheOldFile) {
   ASSERT_EQ(::chmod(old_rip.c_str(), 0600), 0);
   const Mounted fuse(dir.path() / "mnt", "bindfs '" + (dir.path() / "src").string() + "' '" +
                                              (dir.path() / "mnt").string() + "'");
-  ASSERT_TRUE(fuse.mounted()) << "bindfs could not mount";
+  if (!fuse.mounted()) GTEST_SKIP() << "bindfs could not mount here";
 
   auto running =
       start_tessarel({"HELLO1.BBS"}, {.directory = dir.path(),
@@ -276,7 +276,7 @@ TEST(ReplacementEndToEnd, AFileSystemRefusingChmodHasTheRipFileRewrittenInPlace)
   const Mounted fuse(dir.path() / "mnt", "bindfs --chmod-deny --chown-deny '" +
                                              (dir.path() / "src").string() + "' '" +
                                              (dir.path() / "mnt").string() + "'");
-  ASSERT_TRUE(fuse.mounted()) << "bindfs could not mount";
+  if (!fuse.mounted()) GTEST_SKIP() << "bindfs could not mount here";
 
   const auto run = run_tessarel({"HELLO1.BBS"}, {.directory = dir.path()});
 
