@@ -220,9 +220,12 @@ class Run {
     } else {
       check_plain_output();
     }
-    check(static_cast<int>(speaker_.tones().size()) == reference_.bells() + beeps_,
-          "the speaker did not sound once for every bell and beep");
-    check(!speaker_.events().empty() && !speaker_.events().back().on,
+    // Without a terminal no tone can be heard, so none is sounded.
+    const int tones = interactive_ ? reference_.bells() + beeps_ : 0;
+    check(static_cast<int>(speaker_.tones().size()) == tones,
+          "the speaker did not sound once for every bell and beep on a terminal, or sounded "
+          "without one");
+    check(speaker_.events().empty() ? !interactive_ : !speaker_.events().back().on,
           "the speaker is left sounding");
   }
 
