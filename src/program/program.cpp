@@ -10,7 +10,6 @@
 #include "errors/error_numbers.h"
 #include "errors/exit_status.h"
 #include "errors/run_time_error.h"
-#include "process/environment_overrides.h"
 #include "process/process.h"
 #include "process/start_up.h"
 #include "program/options.h"
@@ -68,11 +67,9 @@ int run_program(platform::Platform& platform, std::span<const char* const> argum
     return kOptionAnswered;
   }
 
-  // Start-up takes no memory until its checks have passed: the command tail and the environment
-  // are read where the process was given them, and the machine's facts need none. So a process
-  // short of memory reaches the memory check and says "Program too big".
-  // The overrides are read as start-up has always read them; nothing here acts on them.
-  static_cast<void>(process::look_up_overrides(platform.environment()));
+  // Start-up takes no memory until its checks have passed: the command tail is read where the
+  // process was given it, and the machine's facts need none. So a process short of memory reaches
+  // the memory check and says "Program too big".
   const process::ProcessFacts facts = process::learn_facts(platform.machine());
   const SignalsTaken taken(platform.signals());
 

@@ -124,7 +124,7 @@ bool ChannelList::open_for_input(const Channel& channel,
 
 // A run that fails must leave the old RIP file as it was, so a regular file is written anew
 // under a temporary name and put in the old one's place at close. Where that would break what a
-// sysop relies on, the file is rewritten in place as it always was: a second hard link would
+// sysop relies on, the file is emptied and rewritten in place instead: a second hard link would
 // keep the old file, and a directory that refuses new files leaves no other way.
 void ChannelList::open_output_file(Channel& channel, const std::string& name) {
   const auto followed = files_.follow_links(name);

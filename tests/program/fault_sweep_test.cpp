@@ -420,25 +420,51 @@ Outcome outcome_of(const Scenario& scenario, bool copy_unseen, const Fault& faul
           .calls = program.files.calls().size()};
 }
 
+// Runs faults on both copies of one scenario and counts them: those where the two copies end
+// differently fail the test, naming the fault (the first 25 of them).
+class BothCopies {
+ public:
+  BothCopies(const Scenario& scenario, const std::string& display)
+      : scenario_(&scenario), display_(display) {}
+
+  template <typename Fault>
+  void compare(const std::string& what, const Fault& fault) {
+    const Outcome fast = outcome_of(*scenario_, true, fault, display_);
+    const Outcome exact = outcome_of(*scenario_, false, fault, display_);
+    ++faults_;
+    if (exact.status != 0) ++failing_;
+    if (!(fast == exact) && ++differing_ <= 25) {
+      ADD_FAILURE() << scenario_->name << ", " << what << ": large blocks give status "
+                    << fast.status << " \"" << fast.console << "\", " << shown(fast.rip)
+                    << "; call for call " << exact.status << " \"" << exact.console << "\", "
+                    << shown(exact.rip);
+    }
+  }
+  void next_scenario(const Scenario& scenario) { scenario_ = &scenario; }
+
+  // Every fault ended alike on both copies, and most of them ended the run.
+  void expect_alike() const {
+    EXPECT_EQ(differing_, 0U) << "of " << faults_ << " faults";
+    EXPECT_GT(failing_, faults_ / 2) << "most faults must end the run";
+    std::cout << "[ sweep    ] " << faults_ << " faults, each on both copies; " << failing_
+              << " end the run\n";
+  }
+
+ private:
+  const Scenario* scenario_;
+  const std::string& display_;
+  std::size_t faults_ = 0;
+  std::size_t failing_ = 0;
+  std::size_t differing_ = 0;
+};
+
 TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCall) {
   const std::size_t display_length = display_file().size();
   const std::size_t rip_length = testing::expected_rip("The Board", display_file()).size();
-  std::size_t faults = 0;
-  std::size_t failing = 0;
-  std::size_t differing = 0;
+  const std::string display = display_file();
+  BothCopies copies(kScenarios[0], display);
   for (const Scenario& scenario : kScenarios) {
-    const auto compare = [&](const std::string& what, const auto& fault) {
-      const Outcome fast = outcome_of(scenario, true, fault);
-      const Outcome exact = outcome_of(scenario, false, fault);
-      ++faults;
-      if (exact.status != 0) ++failing;
-      if (!(fast == exact) && ++differing <= 25) {
-        ADD_FAILURE() << scenario.name << ", " << what << ": large blocks give status "
-                      << fast.status << " \"" << fast.console << "\", " << shown(fast.rip)
-                      << "; call for call " << exact.status << " \"" << exact.console << "\", "
-                      << shown(exact.rip);
-      }
-    };
+    copies.next_scenario(scenario);
     // Without a fault the two copies agree too, and only the in-place one makes the same calls.
     const auto no_fault = [](testing::VirtualFileSystem&) {};
     const Outcome fast = outcome_of(scenario, true, no_fault);
@@ -453,23 +479,22 @@ TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCall) {
 
     for (const int error : {EIO, EACCES}) {
       for (std::size_t byte = 0; byte < display_length; ++byte) {
-        compare("display byte " + std::to_string(byte) + " bad (" + std::to_string(error) + ")",
-                [&](testing::VirtualFileSystem& files) {
-                  files.fail_reads_of(std::string(kDisplayPath), byte, error);
-                });
+        copies.compare(
+            "display byte " + std::to_string(byte) + " bad (" + std::to_string(error) + ")",
+            [&](testing::VirtualFileSystem& files) {
+              files.fail_reads_of(std::string(kDisplayPath), byte, error);
+            });
       }
     }
     for (const int error : {ENOSPC, EIO}) {
       for (std::size_t length = 0; length < rip_length; ++length) {
-        compare("room for " + std::to_string(length) + " bytes (" + std::to_string(error) + ")",
-                [&](testing::VirtualFileSystem& files) { files.set_space(length, error); });
+        copies.compare(
+            "room for " + std::to_string(length) + " bytes (" + std::to_string(error) + ")",
+            [&](testing::VirtualFileSystem& files) { files.set_space(length, error); });
       }
     }
   }
-  EXPECT_EQ(differing, 0U) << "of " << faults << " faults";
-  EXPECT_GT(failing, faults / 2) << "most faults must end the run";
-  std::cout << "[ sweep    ] " << faults << " faults, each on both copies; " << failing
-            << " end the run\n";
+  copies.expect_alike();
 }
 
 // Lines of many lengths, 140 KB in all: large blocks end inside lines (one starts 50 bytes before
@@ -494,19 +519,7 @@ std::string long_display_file() {
 TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCallWhereItsBlocksEnd) {
   const std::string display = long_display_file();
   const Scenario& scenario = kScenarios[2];  // the RIP file replaced
-  std::size_t faults = 0;
-  std::size_t failing = 0;
-  std::size_t differing = 0;
-  const auto compare = [&](const std::string& what, const auto& fault) {
-    const Outcome fast = outcome_of(scenario, true, fault, display);
-    const Outcome exact = outcome_of(scenario, false, fault, display);
-    ++faults;
-    if (exact.status != 0) ++failing;
-    if (!(fast == exact) && ++differing <= 25) {
-      ADD_FAILURE() << what << ": large blocks give status " << fast.status << " \"" << fast.console
-                    << "\"; call for call " << exact.status << " \"" << exact.console << "\"";
-    }
-  };
+  BothCopies copies(scenario, display);
   // Where the large blocks begin and end.
   std::set<std::size_t> seams;
   {
@@ -526,20 +539,17 @@ TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCallWhereItsBlocksEnd) 
   constexpr std::size_t kBlock = textfile::kLargeBlockLength;
   for (const std::size_t seam : seams) {
     for (std::size_t byte = seam - 400; byte < std::min(seam + 400, display.size()); ++byte) {
-      compare("display byte " + std::to_string(byte) + " bad",
-              [&](testing::VirtualFileSystem& files) {
-                files.fail_reads_of(std::string(kDisplayPath), byte, EIO);
-              });
+      copies.compare("display byte " + std::to_string(byte) + " bad",
+                     [&](testing::VirtualFileSystem& files) {
+                       files.fail_reads_of(std::string(kDisplayPath), byte, EIO);
+                     });
     }
   }
   for (std::size_t length = kBlock - 300; length < kBlock + 300; ++length) {
-    compare("room for " + std::to_string(length) + " bytes",
-            [&](testing::VirtualFileSystem& files) { files.set_space(length); });
+    copies.compare("room for " + std::to_string(length) + " bytes",
+                   [&](testing::VirtualFileSystem& files) { files.set_space(length); });
   }
-  EXPECT_EQ(differing, 0U) << "of " << faults << " faults";
-  EXPECT_GT(failing, faults / 2) << "most faults here end the run";
-  std::cout << "[ sweep    ] " << faults << " faults, each on both copies; " << failing
-            << " end the run\n";
+  copies.expect_alike();
 }
 
 }  // namespace
