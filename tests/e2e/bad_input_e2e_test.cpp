@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/binary_under_test.h"
 #include "support/expected_rip.h"
 #include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
@@ -57,6 +58,7 @@ struct BadInput {
   std::string report;       // and the line that explains it; empty: the conversion completes
   std::string rip{};        // the RIP file a completed conversion makes
   std::string rip_bytes{};  // its bytes
+  const char* not_on_windows = nullptr;  // why Windows cannot be given this input, if it cannot
 };
 
 void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
@@ -65,6 +67,7 @@ class BadInputs : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputs, AreConvertedExactlyOrReported) {
   const BadInput& c = GetParam();
+  if (c.not_on_windows != nullptr) TESSAREL_SKIP_ON_WINDOWS(c.not_on_windows);
   const TempDir dir;
   dir.write("TESSAREL.CFG", c.config);
   for (const auto& [name, bytes] : c.files) {
@@ -161,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"ART.ANS", "art\r\n"}},
                  {std::string(70000, 'A')},
                  "Error 15 at pgm-ctr: 218\n"
-                 "tessarel: command line: more than 32750 bytes (taking the command tail)"},
+                 "tessarel: command line: more than 32750 bytes (taking the command tail)",
+                 "",
+                 "",
+                 "a Windows command line holds at most 32767 characters: the launch fails"},
         BadInput{"ConfigurationOfOneHugeLine",
                  std::string(40000, 'p') + "\r\nT\r\n",
                  {{"ART.ANS", "art\r\n"}},
@@ -191,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {std::string(kOddName) + ".ans"},
                  "",
                  "MY ART\t\xc3\xa9\xe9.RIP",
-                 expected_rip("T", "odd\r\n")},
+                 expected_rip("T", "odd\r\n"),
+                 "Windows names are Unicode: a lone 0xE9, no UTF-8, cannot be part of one"},
         BadInput{"ArgumentsAreJoinedByOneBlank",
                  "\r\nT\r\n",
                  {{"two  words.ans", "two\r\n"}},
