@@ -19,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from copy_rule import lines_of  # noqa: E402
 
-TOOLS = ("tessarel", "floor", "python", "cat")
+TOOLS = ("tessarel", "fitted", "floor", "python", "cat")
 
 
 def timing(results, name, tool):
@@ -64,10 +64,10 @@ def main():
     results, inputs, names = sys.argv[1], sys.argv[2], sys.argv[3:]
     rows = []
     checks = []
-    art_ratios = {"floor": [], "cat": [], "python": []}
+    art_ratios = {"floor": [], "cat": [], "python": [], "fitted": []}
     print("| Input | Size | Lines | Tessarel / floor | Tessarel / cat | Python / Tessarel "
-          "| Max RSS Tessarel | floor | Python | cat |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+          "| Fitted / Tessarel | Max RSS Tessarel | fitted | floor | Python | cat |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for name in names:
         path = os.path.join(inputs, name)
         with open(path, "rb") as file:
@@ -77,9 +77,10 @@ def main():
         by_floor = ratio(times["tessarel"], times["floor"])
         by_cat = ratio(times["tessarel"], times["cat"])
         python = ratio(times["python"], times["tessarel"])
+        fitted = ratio(times["fitted"], times["tessarel"])
         rows.append(name)
         print(f"| {name} | {size_text(os.path.getsize(path))} | {lines} | {shown(by_floor)} "
-              f"| {shown(by_cat)} | {shown(python)} | "
+              f"| {shown(by_cat)} | {shown(python)} | {shown(fitted)} | "
               + " | ".join(f"{peaks[tool] / 1024:.1f} MiB" for tool in TOOLS) + " |")
         checks.append((f"{name}: peak memory {peaks['tessarel']} KiB < 4096 KiB",
                        peaks["tessarel"] < 4096))
@@ -89,6 +90,7 @@ def main():
             art_ratios["floor"].append(by_floor[0])
             art_ratios["cat"].append(by_cat[0])
             art_ratios["python"].append(python[0])
+            art_ratios["fitted"].append(fitted[0])
             checks.append((f"{name}: Tessarel / cat {by_cat[0]:.3f} <= 1.0", by_cat[0] <= 1.0))
             checks.append((f"{name}: Python / Tessarel {python[0]:.1f} >= 20", python[0] >= 20))
     if art_ratios["cat"]:
@@ -97,7 +99,7 @@ def main():
 
         print(f"| art files, geometric mean | | | {geometric(art_ratios['floor']):.2f} "
               f"| {geometric(art_ratios['cat']):.2f} | {geometric(art_ratios['python']):.1f} "
-              "| | | | |")
+              f"| {geometric(art_ratios['fitted']):.2f} | | | | | |")
     print()
     print("Ratios of median wall-clock times (hyperfine); ± from both programs' interquartile "
           "ranges.")

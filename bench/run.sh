@@ -2,9 +2,11 @@
 # Measures a Release tessarel against `cat` (the copying limit), bench/floor.c (the platform calls
 # the conversion cannot do without) and bench/copy_rule.py (the copy rule scripted in Python), on
 # the art fixtures, a generated 64 MiB file of short lines and a generated file of very long
-# lines. Checks first that the floor and the Python script write byte for byte what tessarel
-# writes, then times with hyperfine, takes peak memory from /usr/bin/time -v, runs the
-# micro-benchmarks, and prints the table of ratios.
+# lines, and tessarel again with its lines fitted to 80 columns (TESSAREL_COLUMNS=80: "fitted").
+# Checks first that the floor and the Python script write byte for byte what tessarel writes (and
+# the Python script with --columns 80 what the fitted tessarel writes), then times with
+# hyperfine, takes peak memory from /usr/bin/time -v, runs the micro-benchmarks, and prints the
+# table of ratios.
 #
 #   bench/run.sh           the full run (a few minutes)
 #   bench/run.sh --quick   fewer runs, for trying the script out; the numbers are rough
@@ -86,8 +88,8 @@ inputs=("${art[@]}" SHORT64.ANS LONG.ANS)
 
 # One directory per program, each with the same configuration (empty path prefix) and hard links
 # to the inputs, so each writes its own RIP files.
-tools=(tessarel floor python cat)
-for tool in "${tools[@]}"; do
+tools=(tessarel fitted floor python cat)
+for tool in "${tools[@]}" fitcheck; do
   mkdir "$work/$tool"
   printf '\r\nBENCH BOARD\r\n' >"$work/$tool/TESSAREL.CFG"
   ln "$work/in/"* "$work/$tool/"
@@ -98,7 +100,7 @@ done
 command_for() {
   local tool=$1 name=$2
   case "$tool" in
-    tessarel) echo "$tessarel $name" ;;
+    tessarel | fitted) echo "$tessarel $name" ;;
     floor) echo "$floor $name" ;;
     python) echo "$python $root/bench/copy_rule.py $name" ;;
     cat) echo "cat $name" ;;
@@ -106,6 +108,15 @@ command_for() {
 }
 
 rip_name() { echo "${1%%.*}.RIP"; }
+
+# The environment a program runs in: the fitted tessarel's names the width.
+environment_for() {
+  if [[ $1 == fitted ]]; then
+    echo TESSAREL_COLUMNS=80
+  else
+    echo TESSAREL_BENCH_TOOL="$1"
+  fi
+}
 
 verify() {
   local name=$1 rip
@@ -116,6 +127,10 @@ verify() {
       exit 1
     fi
   done
+  cmp "$work/fitted/$rip" "$work/fitcheck/$rip" || {
+    echo "bench/run.sh: the fitted tessarel's output for $name differs from copy_rule.py's" >&2
+    exit 1
+  }
   cmp "$work/cat/${name%%.*}.CAT" "$work/cat/$name"
 }
 
@@ -156,11 +171,13 @@ for name in "${inputs[@]}"; do
     out=/dev/null
     [[ $tool == cat ]] && out="$work/cat/${name%%.*}.CAT"
     # shellcheck disable=SC2046  # the command line is split into words on purpose
-    (cd "$work/$tool" && /usr/bin/time -v -o "$results/$name.$tool.time" \
-      $(command_for "$tool" "$name") >"$out" 2>/dev/null </dev/null)
+    (cd "$work/$tool" && env "$(environment_for "$tool")" /usr/bin/time -v \
+      -o "$results/$name.$tool.time" $(command_for "$tool" "$name") >"$out" 2>/dev/null </dev/null)
   done
+  # The fit by the Python script, untimed, to check the fitted tessarel's.
+  (cd "$work/fitcheck" && "$python" "$root/bench/copy_rule.py" --columns 80 "$name")
   verify "$name"
-  echo "   outputs of tessarel, floor and Python are identical"
+  echo "   outputs of tessarel, floor and Python are identical, and fitted to 80 columns too"
 
   rounds=$(rounds_for "$name")
   for ((round = 1; round <= rounds; round++)); do
@@ -169,7 +186,7 @@ for name in "${inputs[@]}"; do
       output=null
       [[ $tool == cat ]] && output="$work/cat/${name%%.*}.CAT"
       # shellcheck disable=SC2046
-      (cd "$work/$tool" && "${pin[@]}" hyperfine -N --style none $(runs_for "$name") \
+      (cd "$work/$tool" && env "$(environment_for "$tool")" "${pin[@]}" hyperfine -N --style none $(runs_for "$name") \
         --output "$output" --export-json "$results/$name.$tool.$round.json" \
         "$(command_for "$tool" "$name")" >/dev/null)
     done

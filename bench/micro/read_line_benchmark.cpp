@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/column_follower.h"
 #include "platform/memory.h"
 #include "strings/string_space.h"
 #include "support/virtual_file_system.h"
@@ -126,6 +127,32 @@ void BM_CopyLine(benchmark::State& state) {
   report(state, bytes, file.files().count(testing::FileOperation::read_at) - reads_before);
 }
 BENCHMARK(BM_CopyLine)->ArgNames({"shortest", "longest"})->Args({0, 160})->Args({20000, 32750});
+
+// What TESSAREL_COLUMNS=80 adds to every line: following the column through it to cut it into
+// pieces, without the reads and writes.
+void BM_FitLine(benchmark::State& state) {
+  const std::string file = display_file(static_cast<std::size_t>(state.range(0)),
+                                        static_cast<std::size_t>(state.range(1)));
+  conversion::ColumnFollower follower(80);
+  std::uint64_t bytes = 0;
+  std::uint64_t pieces = 0;
+  std::size_t start = 0;
+  for (auto _ : state) {
+    const std::size_t end = file.find('\r', start);
+    std::string_view rest = std::string_view(file).substr(start, end - start);
+    start = end + 2 == file.size() ? 0 : end + 2;
+    bytes += rest.size() + 2;
+    do {
+      benchmark::DoNotOptimize(follower.take_piece(rest).data());
+      ++pieces;
+    } while (!rest.empty());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.SetItemsProcessed(state.iterations());
+  state.counters["pieces/line"] =
+      benchmark::Counter(static_cast<double>(pieces) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FitLine)->ArgNames({"shortest", "longest"})->Args({0, 160})->Args({20000, 32750});
 
 }  // namespace
 }  // namespace tessarel::bench

@@ -7,12 +7,12 @@ namespace {
 
 constexpr platform::TerminalSize kDefaultSize{25, 80};
 
-platform::TerminalSize screen_size(platform::Terminal& terminal) {
+// Asks the terminal once.
+Screen screen_sized_for(platform::Terminal& terminal) {
   const std::optional<platform::TerminalSize> size = terminal.size();
-  if (!size || size->rows < 1 || size->columns < 1) {
-    return kDefaultSize;
-  }
-  return *size;
+  const platform::TerminalSize chosen =
+      !size || size->rows < 1 || size->columns < 1 ? kDefaultSize : *size;
+  return {chosen.rows, chosen.columns};
 }
 
 }  // namespace
@@ -22,10 +22,11 @@ Console::Console(platform::Terminal& terminal, platform::Clock& clock, platform:
     : terminal_(terminal),
       speaker_(speaker),
       interactive_(terminal.interactive()),
-      screen_(screen_size(terminal).rows, screen_size(terminal).columns),
+      screen_(screen_sized_for(terminal)),
       tones_(clock, speaker, memory),
-      vt_(screen_.rows(), screen_.columns(), terminal.utf8()),
-      plain_(terminal.utf8()) {
+      // Only a terminal is drawn on, so only then does its character set matter from the start.
+      vt_(screen_.rows(), screen_.columns(), interactive_ && terminal.utf8()),
+      plain_(terminal) {
   screen_.set_listener(this);
   if (interactive_) {
     terminal_.write(VtRenderer::start());

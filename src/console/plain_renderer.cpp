@@ -12,7 +12,12 @@ std::string PlainRenderer::line(const Screen& screen, int row) const {
   }
   std::string out;
   for (int column = 1; column <= end; ++column) {
-    append_glyph(out, screen.cell(row, column).character, utf8_);
+    const std::uint8_t character = screen.cell(row, column).character;
+    if (character >= 0x20 && character < 0x7F) {  // the same glyph in every character set
+      out += static_cast<char>(character);
+    } else {
+      append_glyph(out, character, terminal_.utf8());
+    }
   }
   out += '\n';
   return out;

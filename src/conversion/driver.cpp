@@ -4,6 +4,7 @@
 #include <array>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "conversion/command_tail.h"
 #include "conversion/rip_header.h"
@@ -27,14 +28,14 @@ constexpr std::string_view kConfigFileName = "TESSAREL.CFG";
 
 }  // namespace
 
-void Driver::run() {
+int Driver::run() {
   at(207, [&] { process_.main_program_start(); });
   at(214, [&] { console_.clear_screen(); });
   {
     now(Step::taking_the_command_tail);
     StringValue tail = command_tail(218);
     StringValue empty = constant(225, "");
-    if (at(229, [&] { return tail == empty; })) usage_message();
+    if (at(229, [&] { return tail == empty; })) return usage_message();
   }
 
   // The configuration: the path prefix and the title text, its first two lines.
@@ -73,7 +74,7 @@ void Driver::run() {
     settle_writes(error);
     throw;
   }
-  at(615, [&] { process_.orderly_end(kConverted); });
+  return at(615, [&] { return process_.orderly_end(kConverted); });
 }
 
 // The header and every line of the display file, into the RIP file, which is then closed.
@@ -99,9 +100,13 @@ void Driver::copy() {
     assign(573, current_line_,
            at(566, [&] { return read_line(channels_, space_, kDisplayChannel); }));
     now(Step::writing_a_line);
-    const StringValue& line = load(587, current_line_);
-    at(591, [&] { write_text(channels_, kRipChannel, line, 591); });
-    at(595, [&] { end_line(channels_, kRipChannel, 595); });
+    // The line as one RIP line, or, fitted to a width, as one RIP line for each screen row.
+    std::string_view rest = load(587, current_line_).view();
+    do {
+      const std::string_view piece = columns_.take_piece(rest);
+      at(591, [&] { write_text(channels_, kRipChannel, piece, 591); });
+      at(595, [&] { end_line(channels_, kRipChannel, 595); });
+    } while (!rest.empty());
   }
 
   now(Step::closing_the_display_file);
@@ -159,10 +164,26 @@ constexpr std::array<StepInWords, 18> kStepsInWords = {{
     {Subject::none, "showing the usage message"},
 }};
 
-// A name as open sees it: ended at its first 0 byte and cut to the longest name there is.
+// A name as open sees it: ended at its first 0 byte.
 std::string as_opened(std::string name) {
-  name.resize(std::min({name.find('\0'), name.size(), textfile::kMaxFileNameLength}));
+  name.resize(std::min(name.find('\0'), name.size()));
   return name;
+}
+
+// The channel of the file a step works on; 0 for none.
+ChannelNumber channel_of(Subject subject) {
+  switch (subject) {
+    case Subject::configuration:
+      return kConfigChannel;
+    case Subject::display_file:
+      return kDisplayChannel;
+    case Subject::rip_file:
+      return kRipChannel;
+    case Subject::none:
+    case Subject::command_line:
+      break;
+  }
+  return 0;
 }
 
 // The file a step works on, by the name the driver built for it.
@@ -193,8 +214,16 @@ Driver::FailedStep Driver::failed_step() const {
   const StepInWords& words = kStepsInWords.at(static_cast<std::size_t>(step_));
   FailedStep failed{.subject = {}, .action = words.action};
   try {
-    failed.subject =
-        subject_name(words.subject, path_prefix_.view(), command_line_, base_name_.view());
+    // The file by the name it has on disk, once an open has found it; else as it was built.
+    const ChannelNumber channel = channel_of(words.subject);
+    const textfile::ChannelList::NameOnDisk on_disk =
+        channel != 0 ? channels_.name_on_disk(channel) : textfile::ChannelList::NameOnDisk{};
+    failed.subject = on_disk.name.empty() ? subject_name(words.subject, path_prefix_.view(),
+                                                         command_line_, base_name_.view())
+                                          : on_disk.name;
+    if (step_ == Step::creating_the_rip_file && on_disk.existed) {
+      failed.action = "replacing the RIP file";
+    }
   } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): the step is said without it
   }
   return failed;

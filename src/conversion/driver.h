@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "conversion/column_follower.h"
 #include "conversion/process_services.h"
 #include "errors/run_time_error.h"
 #include "strings/string_space.h"
@@ -16,19 +17,25 @@ namespace tessarel::conversion {
 // The program itself: from the command tail to the finished RIP file, or to the usage message when
 // no file is named. It tests nothing but whether the command tail is empty and whether the display
 // file has ended; every failure is a run-time error that ends the run. Each call carries its
-// location number, and the numbers rise in the order of the calls.
+// location number, and the numbers rise in the order of the calls. Fitted to a terminal's width
+// (ColumnFollower), a line of the display file is written as several RIP lines, each with its own
+// write and line end.
 class Driver {
  public:
   Driver(ProcessServices& process, console::Console& console, textfile::ChannelList& channels,
-         strings::StringSpace& space, std::string_view command_line) noexcept
+         strings::StringSpace& space, std::string_view command_line,
+         ColumnFollower columns = ColumnFollower()) noexcept
       : process_(process),
         console_(console),
         channels_(channels),
         space_(space),
-        command_line_(command_line) {}
+        command_line_(command_line),
+        columns_(columns) {}
 
-  // Ends through the process's orderly end on every path; never returns.
-  void run();
+  // Ends through the process's orderly end on every path: a finished conversion and the usage
+  // message return the status it gives; a run-time error leaves as the exception it is, a break
+  // found at a break check as the process's ProcessEnd.
+  int run();
 
   // What the program was doing when a run-time error ended it, for the line that explains the
   // report where there is no screen: the file involved, by the name the program built for it
@@ -62,7 +69,8 @@ class Driver {
     showing_the_usage_message,
   };
 
-  void usage_message();
+  // Returns the exit status of its orderly end.
+  int usage_message();
   void copy();
   void settle_writes(RunTimeError& error);
   void now(Step step) noexcept { step_ = step; }
@@ -86,6 +94,7 @@ class Driver {
   textfile::ChannelList& channels_;
   strings::StringSpace& space_;
   std::string_view command_line_;
+  ColumnFollower columns_;  // where each line of the display file is cut, if anywhere
 
   strings::StringValue path_prefix_;
   strings::StringValue title_text_;

@@ -11,8 +11,9 @@ class ProcessServices {
 
   // A break requested since start-up ends the run here.
   virtual void main_program_start() = 0;
-  // Gives everything back and ends the run with this exit status; never returns.
-  [[noreturn]] virtual void orderly_end(int status) = 0;
+  // Gives everything back; the run then ends with the status returned, this one. Nothing is done
+  // after it but returning that status to the top of the program.
+  virtual int orderly_end(int status) = 0;
 };
 
 }  // namespace tessarel::conversion

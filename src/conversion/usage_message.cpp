@@ -7,7 +7,7 @@
 namespace tessarel::conversion {
 
 // Shown instead of a conversion when no file is named: two beeps and two yellow lines.
-void Driver::usage_message() {
+int Driver::usage_message() {
   now(Step::showing_the_usage_message);
   at(622, [&] { console_.clear_screen(); });
   at(626, [&] { console_.beep(); });
@@ -23,7 +23,7 @@ void Driver::usage_message() {
     at(675, [&] { console_.print_text(text.view()); });
   }
   at(679, [&] { console_.end_print_line(); });
-  at(683, [&] { process_.orderly_end(kUsageShown); });
+  return at(683, [&] { return process_.orderly_end(kUsageShown); });
 }
 
 }  // namespace tessarel::conversion

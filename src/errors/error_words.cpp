@@ -1,6 +1,7 @@
 #include "errors/error_words.h"
 
 #include <array>
+#include <cerrno>
 
 #include "errors/error_numbers.h"
 
@@ -34,6 +35,25 @@ constexpr std::array<Words, 18> kWords = {{
     {kPathNotFound, "no such directory"},
 }};
 
+// The platform's failures whose number says something else: each falls to a number that stands
+// for a wider kind (most to 75, access denied).
+constexpr std::array kCauseWords = {
+    Words{ENOSPC, "no space left on the device"},
+    Words{EXDEV, "not on the same file system"},
+    Words{EOPNOTSUPP, "not supported by the file system"},
+    Words{ENAMETOOLONG, "file name too long"},
+    Words{ELOOP, "too many levels of symbolic links"},
+    Words{EROFS, "read-only file system"},
+    Words{EPERM, "not permitted"},
+    Words{EISDIR, "a directory, no file"},
+    Words{ENXIO, "a socket or a missing device, no file"},
+    Words{EFBIG, "file too large"},
+    Words{EINVAL, "not possible with this file"},
+#ifdef EDQUOT  // a quota is a POSIX matter: Windows' C runtime defines no such value
+    Words{EDQUOT, "disk quota reached"},
+#endif
+};
+
 }  // namespace
 
 std::string_view error_in_words(int number) noexcept {
@@ -41,6 +61,13 @@ std::string_view error_in_words(int number) noexcept {
     if (row.number == number) return row.words;
   }
   return "failed";
+}
+
+std::string_view failure_in_words(int number, int cause) noexcept {
+  for (const Words& row : kCauseWords) {
+    if (cause != 0 && row.number == cause) return row.words;
+  }
+  return error_in_words(number);
 }
 
 }  // namespace tessarel::errors

@@ -8,14 +8,16 @@
 namespace tessarel {
 
 // A failure of any operation: the run-time error number (1 to 255) and the location number of the
-// driver or usage-message call that was running. The operation that fails throws it with its
-// number; the call site it escapes through stamps the location; the top of the program turns it
-// into the report on the screen.
+// driver or usage-message call that was running, and the platform's own failure (an errno value)
+// where it gave one, which only the line explaining the report uses. The operation that fails
+// throws it with its number; the call site it escapes through stamps the location; the top of the
+// program turns it into the report on the screen.
 class RunTimeError : public std::exception {
  public:
-  explicit RunTimeError(int number) noexcept : number_(number) {}
+  explicit RunTimeError(int number, int cause = 0) noexcept : number_(number), cause_(cause) {}
 
   [[nodiscard]] int number() const noexcept { return number_; }
+  [[nodiscard]] int cause() const noexcept { return cause_; }
   [[nodiscard]] std::uint32_t location() const noexcept { return location_; }
 
   // The innermost call site wins: an error keeps the first location stamped on it.
@@ -29,6 +31,7 @@ class RunTimeError : public std::exception {
 
  private:
   int number_;
+  int cause_;
   std::uint32_t location_ = 0;
 };
 

@@ -15,7 +15,8 @@ using Handle = int;
 
 enum class Access { read, write };
 
-enum class FileKind { regular, directory, terminal, other };
+// A stream is a pipe, FIFO or socket: it carries a file's bytes, read once, in order.
+enum class FileKind { regular, directory, terminal, stream, other };
 
 struct FileIdentity {
   std::uint64_t device = 0;
@@ -72,6 +73,14 @@ class FileSystem {
 
   // Whether a path names something, following links; ENOENT when it names nothing.
   virtual int probe(const std::string& path) = 0;
+  // Whether an existing file may be opened for writing: 0, or the errno that opening it would
+  // give. Asked without opening it where the system can tell, by opening and closing it where not.
+  virtual int may_write(const std::string& path) {
+    const auto opened = open(path, Access::write);
+    if (opened.error != 0) return opened.error;
+    static_cast<void>(close(opened.value));
+    return 0;
+  }
   // The names in a directory, "." and ".." left out.
   virtual Result<std::vector<std::string>> list_directory(const std::string& path) = 0;
 
@@ -83,20 +92,30 @@ class FileSystem {
   virtual Result<std::string> follow_links(const std::string& path) = 0;
 
   // Replacing a file whole. A new, empty file opened for writing in the directory of `beside`,
-  // with the permissions a new file gets. Where the system can keep a file without a name it has
-  // none, so that a process that dies leaves nothing behind; otherwise it gets a name of its own
-  // there, dot-prefixed and holding the last component of `beside`. A named temporary is removed
-  // when a termination signal ends the process.
+  // that only this process's user may open (mode 0600) until it is given what it is to have.
+  // Where the system can keep a file without a name it has none, so that a process that dies
+  // leaves nothing behind; otherwise it gets a name of its own there, dot-prefixed and holding the
+  // last component of `beside`. A named temporary is removed when a termination signal ends the
+  // process. EPERM when the directory would refuse to let it take the name of the file `beside`
+  // (a sticky directory where neither the directory nor that file is this user's).
   virtual Result<Temporary> create_temporary(const std::string& beside) = 0;
-  // Gives a file the permission bits, owner and group of another; an owner or group that the
-  // system does not let this process give is left as it is.
-  virtual int take_attributes(Handle handle, const HandleInfo& from) = 0;
+  // Gives a temporary everything set on the file it is to replace, `old`, described by `from`: its
+  // owner and group, its permission bits and every extended attribute, the access control list
+  // among them. A failure (EPERM, EACCES, EOPNOTSUPP, ENOSPC ...) means the temporary cannot carry
+  // all of it.
+  virtual int take_attributes(Handle handle, const std::string& old, const HandleInfo& from) = 0;
+  // Gives a temporary that becomes a new file the permissions a new file gets in the directory of
+  // `beside`: 0666 less the umask, or what that directory's default access control list gives.
+  virtual int take_new_file_permissions(Handle handle, const std::string& beside) = 0;
   // Writes a file's data through to the disk.
   virtual int sync(Handle handle) = 0;
   // Links a temporary that has no name into the directory of `beside`, under a name such as
   // create_temporary gives; returns that name.
   virtual Result<std::string> link_temporary(Handle handle, const std::string& beside) = 0;
-  // Puts a file under another name in one step, replacing what that name held.
+  // Puts a file under another name in one step, replacing what that name held. When `from` is
+  // the temporary, nothing may end the process from then on but its own end, so that a run whose
+  // new file took the name says so; a termination signal that came before ends it instead, the
+  // temporary removed and `to` untouched.
   virtual int rename(const std::string& from, const std::string& to) = 0;
   // Removes a name.
   virtual int remove(const std::string& path) = 0;

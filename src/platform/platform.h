@@ -32,6 +32,9 @@ class Platform {
   [[nodiscard]] virtual Speaker& speaker() = 0;
   // For a failed start-up check's message and the answers to --help and --version only.
   [[nodiscard]] virtual StandardOutput& standard_output() = 0;
+  // Standard error as plain bytes, for the message that refuses a setting before anything else
+  // is touched (the console is made later, on the same device).
+  [[nodiscard]] virtual StandardOutput& standard_error() = 0;
   // The process's environment as "NAME=value" entries, in the order the system keeps them. The
   // entries stay the platform's; reading them takes no memory.
   [[nodiscard]] virtual std::span<const char* const> environment() = 0;

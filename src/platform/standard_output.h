@@ -5,12 +5,13 @@
 namespace tessarel::platform {
 
 // The process's standard output, used for the start-up check messages and the answers to --help
-// and --version only.
+// and --version only; or its standard error, for a setting refused before the run begins.
 class StandardOutput {
  public:
   virtual ~StandardOutput() = default;
-  // Writes the bytes as they are; a failure is not reported, since the run is ending.
-  virtual void write(std::string_view bytes) noexcept = 0;
+  // Writes the bytes as they are: 0 when all were taken, else the errno of the failure (EIO for a
+  // write that took none without one).
+  virtual int write(std::string_view bytes) noexcept = 0;
 };
 
 }  // namespace tessarel::platform

@@ -16,4 +16,15 @@ namespace tessarel::process {
 std::optional<bool> look_up_override(std::span<const char* const> environment,
                                      std::string_view name);
 
+// The width of the terminal that the display file's lines are fitted to, from the first entry
+// TESSAREL_COLUMNS=: a whole number from 1 to kMaxFittedColumns in decimal digits. Without such an
+// entry, or with an empty value, lines are not fitted (columns 0). Any other value is refused:
+// `refused` is then the entry as it stands, for the message that ends the run.
+inline constexpr std::string_view kColumnsName = "TESSAREL_COLUMNS";
+struct ColumnsSetting {
+  int columns = 0;
+  std::string_view refused;
+};
+ColumnsSetting look_up_columns(std::span<const char* const> environment) noexcept;
+
 }  // namespace tessarel::process

@@ -21,7 +21,7 @@ std::string explanation(const RunTimeError& error, std::string_view subject,
     append_printable(line, subject);
     line += ": ";
   }
-  line += errors::error_in_words(error.number());
+  line += errors::failure_in_words(error.number(), error.cause());
   if (!action.empty()) {
     line += " (";
     line += action;

@@ -18,18 +18,20 @@ void Process::break_check() {
   }
   signals_.clear_break_request();
   terminal_.discard_pending_input();
-  orderly_end(kBreakRequested);
+  end_in_the_middle(kBreakRequested);
 }
 
-void Process::orderly_end(int status) {
+int Process::orderly_end(int status) {
   console_.wait_for_tones();
   // A failure to close is not reported: the run is over either way.
   static_cast<void>(channels_.close_all());
   console_.finish();
   terminal_.restore_modes();
   signals_.give_back();
-  throw ProcessEnd{status};
+  return status;
 }
+
+void Process::end_in_the_middle(int status) { throw ProcessEnd{orderly_end(status)}; }
 
 void Process::report(const RunTimeError& error, const conversion::Driver::FailedStep& step) {
   console_.begin_report();
@@ -43,7 +45,7 @@ void Process::report(const RunTimeError& error, const conversion::Driver::Failed
     console_.add_plain_note(explanation(error, step.subject, step.action));
   } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): the report stands alone
   }
-  orderly_end(error.number());
+  end_in_the_middle(error.number());
 }
 
 }  // namespace tessarel::process

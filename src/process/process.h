@@ -10,8 +10,9 @@
 
 namespace tessarel::process {
 
-// Thrown by the orderly end once everything is given back: the process is to end with this
-// status. Only the top of the program catches it.
+// Thrown once the orderly end has given everything back, where a run ends in the middle of the
+// program (an error report, a break): the process is to end with this status. Only the top of the
+// program catches it.
 struct ProcessEnd {
   int status;
 };
@@ -30,8 +31,8 @@ class Process final : public conversion::ProcessServices {
   // ahead, and ends the run without writing anything.
   void break_check();
   // Closes what is still open, gives the cursor, the terminal's modes and the signals back and
-  // ends the run with this status.
-  [[noreturn]] void orderly_end(int status) override;
+  // returns this status, with which the run ends.
+  int orderly_end(int status) override;
   // Shows "Error N at pgm-ctr: L" (without the location when it is 0) on the line after the
   // cursor's and ends the run with the error number as its status. Where there is no screen, a
   // line in words follows: the file involved and the step that failed, as the driver names them.
@@ -39,6 +40,8 @@ class Process final : public conversion::ProcessServices {
                            const conversion::Driver::FailedStep& step = {});
 
  private:
+  [[noreturn]] void end_in_the_middle(int status);
+
   textfile::ChannelList& channels_;
   console::Console& console_;
   platform::Signals& signals_;

@@ -1,15 +1,18 @@
 #include "program/program.h"
 
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
 
 #include "console/console.h"
+#include "conversion/column_follower.h"
 #include "conversion/command_tail.h"
 #include "conversion/driver.h"
 #include "errors/error_numbers.h"
 #include "errors/exit_status.h"
 #include "errors/run_time_error.h"
+#include "process/environment_overrides.h"
 #include "process/process.h"
 #include "process/start_up.h"
 #include "program/options.h"
@@ -37,14 +40,15 @@ class SignalsTaken {
 // The parts of one run, made once the start-up checks have passed: the command line, empty
 // string space and channel list, the console as the screen is now, the process and the driver.
 struct RunParts {
-  RunParts(platform::Platform& platform, std::span<const char* const> arguments)
+  RunParts(platform::Platform& platform, std::span<const char* const> arguments, int columns)
       : command_line(conversion::join_arguments(arguments)),
         space(platform.memory()),
         channels(platform.files(), platform.memory(), platform.may_copy_unseen()),
         console(platform.console_terminal(), platform.clock(), platform.speaker(),
                 platform.memory()),
         process(channels, console, platform.signals(), platform.user_terminal()),
-        driver(process, console, channels, space, command_line) {
+        driver(process, console, channels, space, command_line,
+               conversion::ColumnFollower(columns)) {
     console.set_break_check([this] { process.break_check(); });
   }
   RunParts(const RunParts&) = delete;
@@ -63,13 +67,30 @@ struct RunParts {
 int run_program(platform::Platform& platform, std::span<const char* const> arguments) {
   // --help and --version answer on standard output and touch nothing else: no screen, no file.
   if (const auto answer = answer_to_option(arguments)) {
-    platform.standard_output().write(*answer);
+    if (const int error = platform.standard_output().write(*answer); error != 0) {
+      // An answer that did not arrive is no answer: a full disk, a closed pipe.
+      std::string line = "tessarel: write error: ";
+      line += std::strerror(error);
+      line += '\n';
+      static_cast<void>(platform.standard_error().write(line));
+      return kAnswerNotWritten;
+    }
     return kOptionAnswered;
   }
 
-  // Start-up takes no memory until its checks have passed: the command tail is read where the
-  // process was given it, and the machine's facts need none. So a process short of memory reaches
-  // the memory check and says "Program too big".
+  // Start-up takes no memory until its checks have passed: the command tail and the environment
+  // are read where the process was given them, and the machine's facts need none. So a process
+  // short of memory reaches the memory check and says "Program too big".
+  // A width to fit the lines to that is no width ends the run before anything is touched.
+  const process::ColumnsSetting columns = process::look_up_columns(platform.environment());
+  if (!columns.refused.empty()) {
+    platform::StandardOutput& error = platform.standard_error();
+    error.write("tessarel: ");
+    error.write(columns.refused);
+    static_assert(conversion::kMaxFittedColumns == 82, "the message names the widest");
+    error.write(": not a column count from 1 to 82\n");
+    return kSettingRefused;
+  }
   const process::ProcessFacts facts = process::learn_facts(platform.machine());
   const SignalsTaken taken(platform.signals());
 
@@ -82,7 +103,7 @@ int run_program(platform::Platform& platform, std::span<const char* const> argum
   // find after all. The screen is left alone until the parts are made.
   std::optional<RunParts> run;
   try {
-    run.emplace(platform, arguments);
+    run.emplace(platform, arguments, columns.columns);
   } catch (const std::bad_alloc&) {
     platform.standard_output().write(process::kProgramTooBig);
     return kStartUpFailed;
@@ -93,7 +114,7 @@ int run_program(platform::Platform& platform, std::span<const char* const> argum
   platform.signals().clear_break_request();
   try {
     try {
-      run->driver.run();
+      return run->driver.run();
     } catch (const RunTimeError& error) {
       run->process.report(error, run->driver.failed_step());
     }
@@ -104,7 +125,7 @@ int run_program(platform::Platform& platform, std::span<const char* const> argum
     // its channels, console and signals given back as the parts go.
     return errors::kOutOfMemory;
   }
-  return kConverted;  // not reached: every path ends through the orderly end
+  return kConverted;  // not reached: the report ends through the orderly end
 }
 
 }  // namespace tessarel::program

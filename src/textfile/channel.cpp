@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "errors/run_time_error.h"
 #include "strings/string_space.h"
@@ -13,6 +14,15 @@ void Channel::reread_block() {
   const std::uint64_t read_position = block_start_ + block_position_;
   const std::span<char> block =
       large_ ? std::span<char>(large_block_, kLargeBlockLength) : std::span<char>(block_);
+  if (stream_) {
+    // The next bytes, as many as have come: there is nothing to read again.
+    const auto result = files_.read(handle_, block);
+    if (result.error != 0) raise_platform_error(result.error);
+    block_start_ = read_position;
+    block_position_ = 0;
+    fill_ = static_cast<std::uint32_t>(result.value);
+    return;
+  }
   const auto result = files_.read_at(handle_, read_position, block);
   if (result.error != 0) {
     if (large_) throw LargeBlockFailed{};
@@ -32,7 +42,7 @@ void Channel::reread_block() {
 bool Channel::holds_line_ahead() const noexcept {
   const std::string_view rest = buffered();
   const std::size_t limit = std::min(rest.size(), strings::kMaxStringLength + 1);
-  const std::size_t run = ordinary_run(rest.substr(0, limit));
+  const std::size_t run = ordinary_run(rest.substr(0, limit), line_ends_);
   std::size_t last = strings::kMaxStringLength;  // the index of the last byte looked at
   if (run < limit) {
     last = rest[run] == kCarriageReturn ? run + 1 : run;
@@ -48,6 +58,14 @@ void Channel::read_in_large_blocks(char* block) noexcept {
   block_start_ = read_position();  // the next use reads a large block from here
   block_position_ = 0;
   fill_ = 0;
+}
+
+void Channel::read_as_stream(char* block) noexcept {
+  stream_ = true;
+  if (block != nullptr) {
+    large_block_ = block;
+    large_ = true;
+  }
 }
 
 void Channel::fall_back_to(std::uint64_t position) noexcept {
@@ -114,19 +132,19 @@ void Channel::flush() {
 
 std::optional<char> Channel::peek(bool reread) {
   if (is_device()) {
-    if (!device_byte_) {
+    while (!device_byte_) {
       char byte = 0;
       const auto result = files_.read(handle_, std::span<char>(&byte, 1));
       if (result.error != 0) raise_platform_error(result.error);
       if (result.value == 0) return std::nullopt;
-      device_byte_ = byte;
+      if (!std::exchange(line_feed_may_follow_, false) || byte != kLineFeed) device_byte_ = byte;
     }
     return device_byte_;
   }
   // In large blocks the block is read again only when it is used up, or at a line's start when
   // it does not hold what small blocks would read for the line: no other process can tell.
-  bool refill = block_position_ == fill_ || (reread && !large_);
-  if (reread && large_ && line_held_at_ != read_position()) {
+  bool refill = block_position_ == fill_ || (reread && !large_ && !stream_);
+  if (reread && large_ && !stream_ && line_held_at_ != read_position()) {
     refill = refill || !holds_line_ahead();
     line_held_at_ = read_position();  // a line's start is tested twice: at the end test and read
   }
@@ -135,6 +153,19 @@ std::optional<char> Channel::peek(bool reread) {
     if (fill_ == 0) return std::nullopt;
   }
   return block_data()[block_position_];
+}
+
+void Channel::consume_line_end(char byte) {
+  consume();
+  if (line_ends_ == LineEnds::undecided) {
+    line_ends_ = byte == kLineFeed ? LineEnds::any : LineEnds::carriage_return;
+  }
+  if (byte != kCarriageReturn) return;
+  if (is_device()) {
+    line_feed_may_follow_ = line_ends_ == LineEnds::any;
+  } else if (peek(false) == kLineFeed) {
+    consume();
+  }
 }
 
 void Channel::consume() noexcept {

@@ -20,16 +20,29 @@ inline constexpr char kEndOfData = 26;  // Ctrl-Z: the readable data of a disk f
 inline constexpr char kCarriageReturn = 13;
 inline constexpr char kLineFeed = 10;
 
-// How many bytes at the start of `bytes` are ordinary: before the first carriage return or
-// end-of-data byte.
-inline std::size_t ordinary_run(std::string_view bytes) noexcept {
+// How an input channel's lines end. Art drawn on DOS ends its lines in CR (a LF right after it
+// belongs to the line end, and a lone LF is a byte of the line, which ANSI art uses to move down);
+// a file written with a Unix editor ends them in LF alone. A display file tells which it is by
+// the first line end in it.
+enum class LineEnds {
+  undecided,        // the first CR or LF met decides: carriage_return or any
+  carriage_return,  // a CR, or a CR LF, ends a line; a lone LF is an ordinary byte
+  any,              // a CR, a CR LF and a lone LF each end a line
+};
+
+// How many bytes at the start of `bytes` are ordinary: before the first line end or end-of-data
+// byte. The most frequent line end of the rule is searched for first, so that the other searches
+// are bounded by it.
+inline std::size_t ordinary_run(std::string_view bytes, LineEnds ends) noexcept {
   if (bytes.empty()) return 0;  // memchr must not be given the null of an empty view
-  const auto* return_at =
-      static_cast<const char*>(std::memchr(bytes.data(), kCarriageReturn, bytes.size()));
-  const std::size_t end =
-      return_at == nullptr ? bytes.size() : static_cast<std::size_t>(return_at - bytes.data());
-  const auto* end_at = static_cast<const char*>(std::memchr(bytes.data(), kEndOfData, end));
-  return end_at == nullptr ? end : static_cast<std::size_t>(end_at - bytes.data());
+  const auto before = [&](char byte, std::size_t end) {
+    const auto* at = static_cast<const char*>(std::memchr(bytes.data(), byte, end));
+    return at == nullptr ? end : static_cast<std::size_t>(at - bytes.data());
+  };
+  std::size_t end = bytes.size();
+  if (ends != LineEnds::carriage_return) end = before(kLineFeed, end);
+  end = before(kCarriageReturn, end);
+  return before(kEndOfData, end);
 }
 inline constexpr std::size_t kBlockLength = 128;
 // While nobody can see the conversion's progress (the RIP file is written under a name no one
@@ -62,6 +75,8 @@ class Channel {
   [[nodiscard]] platform::Handle handle() const noexcept { return handle_; }
   [[nodiscard]] ChannelMode mode() const noexcept { return mode_; }
   [[nodiscard]] bool is_device() const noexcept { return kind_ == ChannelKind::character_device; }
+  // A disk file's bytes that come through a pipe, FIFO or socket: read once, in order.
+  [[nodiscard]] bool is_stream() const noexcept { return stream_; }
   [[nodiscard]] const platform::FileIdentity& identity() const noexcept { return identity_; }
 
   // Gives the channel the file that the platform opened for it.
@@ -78,6 +93,18 @@ class Channel {
   std::optional<char> peek(bool reread);
   // Moves the read position past the byte that peek returned.
   void consume() noexcept;
+
+  // The line ends of an input channel: undecided until the first line end is consumed.
+  [[nodiscard]] LineEnds line_ends() const noexcept { return line_ends_; }
+  // Whether the byte ends a line under the channel's rule.
+  [[nodiscard]] bool ends_line(char byte) const noexcept {
+    return byte == kCarriageReturn ||
+           (byte == kLineFeed && line_ends_ != LineEnds::carriage_return);
+  }
+  // Consumes the line end that peek returned, which decides an undecided rule, and a LF right
+  // after a CR. A character device's CR is the Enter key and ends the line at once: a LF after it
+  // is only passed over when it comes, and only where LF ends lines too.
+  void consume_line_end(char byte);
   // A disk file's bytes in the block from the read position on: the byte peek returned and
   // those after it. Empty for a character device.
   [[nodiscard]] std::string_view buffered() const noexcept {
@@ -98,6 +125,9 @@ class Channel {
   // (kLargeBlockLength bytes) and `pending` (kPendingWrites records) keeps its writes until the
   // buffer is full or flushed. The channel does not own the memory.
   void read_in_large_blocks(char* block) noexcept;
+  // An input channel on a stream: nobody can change bytes already in it, so its block is read
+  // only when used up, in `block` (kLargeBlockLength bytes) when given, and never again.
+  void read_as_stream(char* block) noexcept;
   void write_through_buffer(char* buffer, PendingWrite* pending) noexcept;
   [[nodiscard]] char* large_block() const noexcept { return large_block_; }
   [[nodiscard]] bool reads_large_blocks() const noexcept { return large_; }
@@ -148,6 +178,7 @@ class Channel {
   std::array<char, kBlockLength> block_{};
   char* large_block_ = nullptr;   // given for large blocks
   bool large_ = false;            // reading in large blocks now
+  bool stream_ = false;           // a stream's bytes, read once
   bool block_ends_file_ = false;  // the last large read found the end of the file
   // The read position at which the large block was last found to hold a whole line.
   std::uint64_t line_held_at_ = UINT64_MAX;
@@ -157,6 +188,8 @@ class Channel {
     return large_ ? large_block_ : block_.data();
   }
   std::optional<char> device_byte_;  // a character device's byte taken but not consumed
+  LineEnds line_ends_ = LineEnds::undecided;
+  bool line_feed_may_follow_ = false;  // a device's line ended at a CR: a LF next is its end's
 
   std::uint64_t write_position_ = 0;
   char* write_buffer_ = nullptr;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "errors/run_time_error.h"
+#include "platform/file_conventions.h"
 #include "textfile/file_name.h"
 #include "textfile/name_resolver.h"
 #include "textfile/platform_errors.h"
@@ -51,6 +52,20 @@ void ChannelList::destroy(Channel& channel) noexcept {
   memory_.release(&channel, sizeof(Channel));
 }
 
+ChannelList::NameOnDisk& ChannelList::named(ChannelNumber number) {
+  for (auto& [named_number, name] : names_) {
+    if (named_number == number) return name;
+  }
+  return names_.emplace_back(number, NameOnDisk{}).second;
+}
+
+ChannelList::NameOnDisk ChannelList::name_on_disk(ChannelNumber number) const {
+  for (const auto& [named_number, name] : names_) {
+    if (named_number == number) return name;
+  }
+  return {};
+}
+
 void ChannelList::open_input(ChannelNumber number, strings::StringValue name) {
   open(number, name, ChannelMode::input);
 }
@@ -81,6 +96,7 @@ void ChannelList::open(ChannelNumber number, const strings::StringValue& name, C
 void ChannelList::open_file(Channel& channel, const std::string& prepared, ChannelMode mode) {
   const bool output = mode == ChannelMode::output;
   const ResolvedName name = resolve_name(files_, prepared, output);
+  named(channel.number()) = {.name = name.path, .existed = false};
   if (name.lookup_error != 0) raise_platform_error(name.lookup_error);
   if (name.directory_missing) throw RunTimeError(errors::kPathNotFound);
   if (output) {
@@ -95,6 +111,9 @@ void ChannelList::open_file(Channel& channel, const std::string& prepared, Chann
     const FileKind kind = attach_described(channel, handle);
     if (kind == FileKind::regular) {
       channel.peek(true);
+    } else if (kind == FileKind::stream) {
+      // Read in large blocks when the memory is there; nothing yet, as a device.
+      channel.read_as_stream(static_cast<char*>(memory_.allocate(kLargeBlockLength)));
     } else if (kind == FileKind::terminal) {
       if (const int error = files_.make_raw(handle); error != 0) raise_platform_error(error);
     }
@@ -108,7 +127,10 @@ FileKind ChannelList::attach_described(Channel& channel, platform::Handle handle
   const auto info = files_.describe(handle);
   if (info.error != 0) raise_platform_error(info.error);
   if (info.value.kind == FileKind::directory) raise_platform_error(EISDIR);
-  const bool disk = info.value.kind == FileKind::regular;
+  // The bytes read from a pipe are a file's, not keys pressed at a terminal: read with the rules
+  // of a disk file. Written, a pipe is a device: nothing cuts it to a length.
+  const bool disk = info.value.kind == FileKind::regular ||
+                    (info.value.kind == FileKind::stream && channel.mode() == ChannelMode::input);
   channel.attach(handle, disk ? ChannelKind::disk_file : ChannelKind::character_device,
                  info.value.identity);
   return info.value.kind;
@@ -122,10 +144,25 @@ bool ChannelList::open_for_input(const Channel& channel,
   return false;
 }
 
+namespace {
+
+// Why a file may not take the old RIP file's place although the old file may be written: the
+// directory refuses new files, or the rename of one over this file (sticky); there is no room or
+// inode for another file; or the new file cannot be given everything set on the old one (its
+// owner, group, mode, extended attributes, access control list), since the system or the file
+// system refuses it. Rewriting the old file in place keeps all of that.
+bool only_in_place(int error) noexcept {
+  return error == EACCES || error == EPERM || error == EOPNOTSUPP ||
+         platform::means_disk_full(error);
+}
+
+}  // namespace
+
 // A run that fails must leave the old RIP file as it was, so a regular file is written anew
-// under a temporary name and put in the old one's place at close. Where that would break what a
-// sysop relies on, the file is emptied and rewritten in place instead: a second hard link would
-// keep the old file, and a directory that refuses new files leaves no other way.
+// under a temporary name and put in the old one's place at close, with everything set on it.
+// Where that would break what a sysop relies on, the file is emptied and rewritten in place
+// instead: a second hard link would keep the old file, and where no new file can take the old
+// one's name and all it has (only_in_place), there is no other way.
 void ChannelList::open_output_file(Channel& channel, const std::string& name) {
   const auto followed = files_.follow_links(name);
   if (followed.error != 0) raise_platform_error(followed.error);
@@ -133,10 +170,11 @@ void ChannelList::open_output_file(Channel& channel, const std::string& name) {
 
   const auto existing = files_.status(path);
   if (existing.error == ENOENT) {
-    replace(channel, path, {}, nullptr);
+    replace(channel, path);
     return;
   }
   if (existing.error != 0) raise_platform_error(existing.error);
+  named(channel.number()).existed = existing.value.kind == FileKind::regular;
   // Before anything opens it for writing: writing the display file would destroy it, and a FIFO
   // read and written by the run itself would never end.
   if (open_for_input(channel, existing.value.identity)) {
@@ -144,32 +182,52 @@ void ChannelList::open_output_file(Channel& channel, const std::string& name) {
   }
   if (existing.value.kind == FileKind::directory) raise_platform_error(EISDIR);
 
-  // Opening it for writing asks whether it may be written: a file refused stays untouched, even
-  // where its directory would let a new file take its place.
+  if (existing.value.kind == FileKind::regular && existing.value.links <= 1) {
+    replace_existing(channel, path, existing.value);
+    return;
+  }
   const auto opened = files_.open(path, Access::write);
   if (opened.error == ENOENT && existing.value.kind == FileKind::regular) {
-    replace(channel, path, {}, nullptr);  // gone since it was looked at: a new file
+    replace(channel, path);  // gone since it was looked at: a new file
     return;
   }
   if (opened.error != 0) raise_platform_error(opened.error);
-  if (existing.value.kind != FileKind::regular || existing.value.links > 1) {
-    write_in_place(channel, opened.value);
+  write_in_place(channel, opened.value);
+}
+
+// A regular file with one name. Whether it may be written is asked first: a file refused stays
+// untouched, even where its directory would let a new file take its place.
+void ChannelList::replace_existing(Channel& channel, const std::string& path,
+                                   const platform::HandleInfo& existing) {
+  const int refused = files_.may_write(path);
+  if (refused == ENOENT) {
+    replace(channel, path);  // gone since it was looked at: a new file
     return;
   }
+  if (refused != 0) raise_platform_error(refused);
   auto temporary = files_.create_temporary(path);
-  if (temporary.error == EACCES || temporary.error == EPERM) {
+  int failure = temporary.error;
+  if (failure == 0) {
+    // Everything set on the old file, before a byte of the new content goes in.
+    failure = files_.take_attributes(temporary.value.handle, path, existing);
+    if (failure != 0) {
+      static_cast<void>(files_.close(temporary.value.handle));
+      if (!temporary.value.path.empty()) static_cast<void>(files_.remove(temporary.value.path));
+    }
+  }
+  if (failure != 0 && only_in_place(failure)) {
+    const auto opened = files_.open(path, Access::write);
+    if (opened.error != 0) raise_platform_error(opened.error);
     write_in_place(channel, opened.value);
     return;
   }
-  // It was opened only to be asked, and nothing was written through it.
-  static_cast<void>(files_.close(opened.value));
-  if (temporary.error != 0) {
+  if (failure != 0) {
     // Creating finds nothing only when a directory of the path is missing (it may have gone since
     // the name was resolved): that is path not found, not file not found.
     if (temporary.error == ENOENT) throw RunTimeError(errors::kPathNotFound);
-    raise_platform_error(temporary.error);
+    raise_platform_error(failure);
   }
-  replace(channel, path, std::move(temporary.value), &existing.value);
+  keep_temporary(channel, path, std::move(temporary.value));
 }
 
 void ChannelList::write_in_place(Channel& channel, platform::Handle handle) {
@@ -183,17 +241,22 @@ void ChannelList::write_in_place(Channel& channel, platform::Handle handle) {
   }
 }
 
-// Gives the channel a temporary beside `path` (the one given, or a new one when its handle is
-// not set) that is to replace `path` at close, with the attributes of the old file if there is
-// one.
-void ChannelList::replace(Channel& channel, const std::string& path, platform::Temporary temporary,
-                          const platform::HandleInfo* old) {
-  if (temporary.handle < 0) {
-    auto created = files_.create_temporary(path);
-    if (created.error == ENOENT) throw RunTimeError(errors::kPathNotFound);
-    if (created.error != 0) raise_platform_error(created.error);
-    temporary = std::move(created.value);
+// Gives the channel a new temporary beside `path`, which has no file yet, with the permissions a
+// new file gets there; it is to take the name `path` at close.
+void ChannelList::replace(Channel& channel, const std::string& path) {
+  auto created = files_.create_temporary(path);
+  if (created.error == ENOENT) throw RunTimeError(errors::kPathNotFound);
+  if (created.error != 0) raise_platform_error(created.error);
+  keep_temporary(channel, path, std::move(created.value));
+  if (const int error = files_.take_new_file_permissions(channel.handle(), path); error != 0) {
+    discard(channel);
+    raise_platform_error(error);
   }
+}
+
+// Gives the channel the temporary, which is to take the name `path` at close.
+void ChannelList::keep_temporary(Channel& channel, const std::string& path,
+                                 platform::Temporary temporary) {
   try {
     std::string target = path;  // the one step that can fail: no memory
     channel.replace_on_close(std::move(target), std::move(temporary.path));
@@ -203,12 +266,6 @@ void ChannelList::replace(Channel& channel, const std::string& path, platform::T
     throw;
   }
   channel.attach(temporary.handle, ChannelKind::disk_file, {});
-  if (old != nullptr) {
-    if (const int error = files_.take_attributes(temporary.handle, *old); error != 0) {
-      discard(channel);
-      raise_platform_error(error);
-    }
-  }
 }
 
 // Makes the temporary the file: its data on the disk first, so that a crash leaves the old file
@@ -297,8 +354,8 @@ void ChannelList::copy_unseen(ChannelNumber input, ChannelNumber output) noexcep
   Channel* from = search(input);
   Channel* to = search(output);
   if (from == nullptr || to == nullptr || from->mode() != ChannelMode::input || from->is_device() ||
-      !to->replaces() || from->large_block() != nullptr || to->write_buffer() != nullptr ||
-      !may_copy_unseen_) {
+      from->is_stream() || !to->replaces() || from->large_block() != nullptr ||
+      to->write_buffer() != nullptr || !may_copy_unseen_) {
     return;
   }
   void* block = memory_.allocate(kLargeBlockLength);

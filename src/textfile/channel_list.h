@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/file_system.h"
 #include "platform/memory.h"
 #include "strings/string_value.h"
@@ -23,9 +27,10 @@ class ChannelList {
   // Opens an existing file for reading and reads its first block.
   void open_input(ChannelNumber number, strings::StringValue name);
   // Opens a file for writing. A regular file, new or not, is written under a temporary name and
-  // takes its place whole at close, keeping the old one's permissions; a file with more than one
-  // name, or one whose directory refuses new files, is emptied and rewritten in place; anything
-  // else (a device, a FIFO) is written directly. A name that is a symbolic link writes where it
+  // takes its place whole at close, keeping everything set on the old one (owner, group, mode,
+  // extended attributes); a file with more than one name, or one that no new file can replace
+  // with all of that, is emptied and rewritten in place; anything else (a device, a FIFO) is
+  // written directly. A name that is a symbolic link writes where it
   // leads. Refuses (70) a file that is open for input on another channel, before it is opened.
   void open_output(ChannelNumber number, strings::StringValue name);
   // Closes a channel; a number that is not open is accepted and nothing happens. A replacing
@@ -49,6 +54,15 @@ class ChannelList {
   // The open channel with this number; raises 52 when there is none.
   Channel& find(ChannelNumber number);
   [[nodiscard]] bool any_open() const noexcept { return head_ != nullptr; }
+
+  // The file that the last open of a channel number reached, by its name on disk (the letter case
+  // matched; a symbolic link not followed), and whether an open for output found a file there to
+  // replace. An empty name when that open never got so far.
+  struct NameOnDisk {
+    std::string name;
+    bool existed = false;
+  };
+  [[nodiscard]] NameOnDisk name_on_disk(ChannelNumber number) const;
   [[nodiscard]] platform::FileSystem& files() const noexcept { return files_; }
 
  private:
@@ -57,9 +71,11 @@ class ChannelList {
   void open_output_file(Channel& channel, const std::string& path);
   // Gives the channel the handle as the kind of file it is; refuses a directory.
   platform::FileKind attach_described(Channel& channel, platform::Handle handle);
+  void replace_existing(Channel& channel, const std::string& path,
+                        const platform::HandleInfo& existing);
   void write_in_place(Channel& channel, platform::Handle handle);
-  void replace(Channel& channel, const std::string& path, platform::Temporary temporary,
-               const platform::HandleInfo* old);
+  void replace(Channel& channel, const std::string& path);
+  void keep_temporary(Channel& channel, const std::string& path, platform::Temporary temporary);
   [[nodiscard]] bool open_for_input(const Channel& channel,
                                     const platform::FileIdentity& identity) const noexcept;
   void commit(Channel& channel);
@@ -68,10 +84,13 @@ class ChannelList {
   void unlink(Channel& channel) noexcept;
   void destroy(Channel& channel) noexcept;
 
+  NameOnDisk& named(ChannelNumber number);
+
   platform::FileSystem& files_;
   platform::Memory& memory_;
   bool may_copy_unseen_;
   Channel* head_ = nullptr;
+  std::vector<std::pair<ChannelNumber, NameOnDisk>> names_;  // the last open of each number
 };
 
 }  // namespace tessarel::textfile

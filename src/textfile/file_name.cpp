@@ -28,7 +28,6 @@ bool names_device(std::string_view name) noexcept {
 }
 
 std::string prepare_file_name(std::string_view name) {
-  name = name.substr(0, std::min(name.size(), kMaxFileNameLength));
   if (name.empty() || name.find_first_of("*?") != std::string_view::npos) {
     throw RunTimeError(errors::kBadFileName);
   }

@@ -5,12 +5,11 @@
 
 namespace tessarel::textfile {
 
-inline constexpr std::size_t kMaxFileNameLength = 255;
-
-// Checks a name handed to open and returns it as the platform is to see it: cut to 255 bytes and
-// ended at its first 0 byte. Letter case is judged on the upper-cased name: an empty name or one
-// holding "*" or "?" raises 64; the case of the letters that reach the platform is settled when
-// the name is resolved against the directories that exist.
+// Checks a name handed to open and returns it as the platform is to see it: whole, ended at its
+// first 0 byte, never cut to another file's name (a name too long for the platform is its
+// failure at the open). An empty name or one holding "*" or "?" anywhere raises 64; the case of
+// the letters that reach the platform is settled when the name is resolved against the
+// directories that exist.
 std::string prepare_file_name(std::string_view name);
 
 // True when the name begins with one of the eleven device names ("NULL:", "COM1:", ...), which no

@@ -23,29 +23,21 @@ void gather_line(Channel& channel, std::string& line) {
       if (line.empty()) throw RunTimeError(errors::kInputPastEnd);
       return;
     }
-    if (*byte != kCarriageReturn) {
-      // The ordinary bytes left in a disk file's block are taken in one step. The next peek
-      // reads the block again exactly where taking them one by one would: when it is used up.
-      const std::string_view block = channel.buffered();
-      const std::size_t run = ordinary_run(block);
-      if (run > 0) {
-        if (run > strings::kMaxStringLength - line.size()) {
-          throw RunTimeError(errors::kStringTooLong);
-        }
-        line.append(block.data(), run);
-        channel.consume_buffered(run);
-        continue;
-      }
-    }
-    channel.consume();
-    if (*byte == kCarriageReturn) {
-      if (!channel.is_device()) {
-        if (const std::optional<char> next = channel.peek(false); next == kLineFeed) {
-          channel.consume();
-        }
-      }
+    if (channel.ends_line(*byte)) {
+      channel.consume_line_end(*byte);
       return;
     }
+    // The ordinary bytes left in a disk file's block are taken in one step. The next peek reads
+    // the block again exactly where taking them one by one would: when it is used up.
+    const std::string_view block = channel.buffered();
+    const std::size_t run = ordinary_run(block, channel.line_ends());
+    if (run > 0) {
+      if (run > strings::kMaxStringLength - line.size()) throw RunTimeError(errors::kStringTooLong);
+      line.append(block.data(), run);
+      channel.consume_buffered(run);
+      continue;
+    }
+    channel.consume();
     if (line.size() == strings::kMaxStringLength) throw RunTimeError(errors::kStringTooLong);
     line.push_back(*byte);
   }
@@ -63,13 +55,14 @@ strings::StringValue read_line(ChannelList& channels, strings::StringSpace& spac
   const std::uint64_t start = channel.read_position();
   try {
     if (channel.reads_large_blocks() && channel.peek(true)) {
-      // A line that lies whole in the block, with the byte after its carriage return, is stored
+      // A line that lies whole in the block, with the byte after its line end, is stored
       // straight from there.
       const std::string_view block = channel.buffered();
-      const std::size_t run = ordinary_run(block);
+      const std::size_t run = ordinary_run(block, channel.line_ends());
       if (run <= strings::kMaxStringLength && run + 1 < block.size() &&
-          block[run] == kCarriageReturn) {
-        channel.consume_buffered(block[run + 1] == kLineFeed ? run + 2 : run + 1);
+          channel.ends_line(block[run])) {
+        channel.consume_buffered(run);
+        channel.consume_line_end(block[run]);
         return space.store(block.substr(0, run));
       }
     }
@@ -86,7 +79,12 @@ strings::StringValue read_line(ChannelList& channels, strings::StringSpace& spac
 
 void write_text(ChannelList& channels, ChannelNumber number, const strings::StringValue& text,
                 std::uint32_t location) {
-  output_channel(channels, number).write(text.view(), location);
+  write_text(channels, number, text.view(), location);
+}
+
+void write_text(ChannelList& channels, ChannelNumber number, std::string_view text,
+                std::uint32_t location) {
+  output_channel(channels, number).write(text, location);
 }
 
 void end_line(ChannelList& channels, ChannelNumber number, std::uint32_t location) {

@@ -45,7 +45,7 @@ int run_time_error_for_errno(int error) noexcept {
   return kPathFileAccessError;
 }
 
-void raise_platform_error(int error) { throw RunTimeError(run_time_error_for_errno(error)); }
+void raise_platform_error(int error) { throw RunTimeError(run_time_error_for_errno(error), error); }
 
 void raise_short_write(bool character_device) {
   throw RunTimeError(character_device ? kDeviceError : kDiskFull);

@@ -45,6 +45,50 @@ bool on_arc(double angle, int start, int end) {
   return angle >= from || angle <= to;
 }
 
+// A flood fill's region as it is found: one run of pixels on one row.
+struct FillRun {
+  int y;
+  int left;
+  int right;
+};
+
+// The pixels a flood fill has taken so far, one bit each for the whole screen. It is made once
+// and kept clear between fills: a fill clears exactly the runs it added, so a fill costs what its
+// region costs, not what the screen holds.
+class FillMask {
+ public:
+  [[nodiscard]] bool has(int x, int y) const {
+    const std::size_t bit = index(x, y);
+    return ((words_[bit / 64] >> (bit % 64)) & 1U) != 0;
+  }
+  void add(int y, int left, int right) { set(y, left, right, true); }
+  void remove(int y, int left, int right) { set(y, left, right, false); }
+
+ private:
+  static std::size_t index(int x, int y) {
+    return (static_cast<std::size_t>(y) * Screen::kWidth) + static_cast<std::size_t>(x);
+  }
+  void set(int y, int left, int right, bool on) {
+    for (std::size_t bit = index(left, y), last = index(right, y); bit <= last; ++bit) {
+      const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+      if (on) {
+        words_[bit / 64] |= mask;
+      } else {
+        words_[bit / 64] &= ~mask;
+      }
+    }
+  }
+
+  std::vector<std::uint64_t> words_ = std::vector<std::uint64_t>(
+      ((static_cast<std::size_t>(Screen::kWidth) * Screen::kHeight) + 63) / 64);
+};
+
+// One for the thread: a picture is drawn on one thread, one fill at a time.
+FillMask& fill_mask() {
+  thread_local FillMask mask;
+  return mask;
+}
+
 }  // namespace
 
 const FillPattern& standard_fill_pattern(int number) {
@@ -345,17 +389,23 @@ void Graphics::flood_fill(Point seed, int border) {
   const auto border_colour = static_cast<std::uint8_t>(border & 15);
   if (screen_.at(sx, sy) == border_colour) return;
   // Every pixel not of the border colour that joins the seed through its four neighbours is
-  // filled. The region is found first and painted after, so a fill colour equal to the border
-  // or a pattern cannot make the fill run on or stop early.
-  const int width = viewport_.right - viewport_.left + 1;
-  const int height = viewport_.bottom - viewport_.top + 1;
-  std::vector<std::uint8_t> inside(static_cast<std::size_t>(width) * height, 0);
-  const auto index = [&](int x, int y) {
-    return (static_cast<std::size_t>(y - viewport_.top) * width) +
-           static_cast<std::size_t>(x - viewport_.left);
-  };
+  // filled. The region is found first, as runs of pixels on a row, and painted after, so a fill
+  // colour equal to the border or a pattern cannot make the fill run on or stop early.
+  FillMask& taken = fill_mask();
+  std::vector<FillRun> runs;
+  // The mask is left clear however the search ends, also when memory runs out.
+  struct ClearOnExit {
+    FillMask& mask;
+    const std::vector<FillRun>& runs;
+    ClearOnExit(FillMask& m, const std::vector<FillRun>& r) : mask(m), runs(r) {}
+    ClearOnExit(const ClearOnExit&) = delete;
+    ClearOnExit& operator=(const ClearOnExit&) = delete;
+    ~ClearOnExit() {
+      for (const FillRun& run : runs) mask.remove(run.y, run.left, run.right);
+    }
+  } const clear(taken, runs);
   const auto open = [&](int x, int y) {
-    return screen_.at(x, y) != border_colour && inside[index(x, y)] == 0;
+    return screen_.at(x, y) != border_colour && !taken.has(x, y);
   };
   std::vector<Point> stack{{sx, sy}};
   while (!stack.empty()) {
@@ -366,7 +416,8 @@ void Graphics::flood_fill(Point seed, int border) {
     int right = left;
     while (left > viewport_.left && open(left - 1, p.y)) --left;
     while (right < viewport_.right && open(right + 1, p.y)) ++right;
-    for (int x = left; x <= right; ++x) inside[index(x, p.y)] = 1;
+    runs.push_back(FillRun{p.y, left, right});
+    taken.add(p.y, left, right);
     // The terminals' fill does not pass from the viewport's first or last column into the row
     // above or below: a gap in a line there does not let the fill through.
     const int from = std::max(left, viewport_.left + 1);
@@ -381,12 +432,11 @@ void Graphics::flood_fill(Point seed, int border) {
       }
     }
   }
-  // The terminals leave the viewport's last pixel, its lower right corner, unfilled.
-  inside[index(viewport_.right, viewport_.bottom)] = 0;
-  for (int y = viewport_.top; y <= viewport_.bottom; ++y) {
-    for (int x = viewport_.left; x <= viewport_.right; ++x) {
-      if (inside[index(x, y)] != 0) plot_fill(x, y);
-    }
+  for (const FillRun& run : runs) {
+    // The terminals leave the viewport's last pixel, its lower right corner, unfilled.
+    const int right =
+        run.y == viewport_.bottom && run.right == viewport_.right ? run.right - 1 : run.right;
+    for (int x = run.left; x <= right; ++x) plot_fill(x, run.y);
   }
 }
 

@@ -1,6 +1,7 @@
 // tessarel-view: draws a RIP file as a RIPscrip 1.54 terminal shows it and writes a PNG.
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,7 +36,8 @@ constexpr std::string_view kHelp =
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
-    "Commands that are not drawn (icons, stroked fonts, ...) are listed on standard error.\n"
+    "Commands that are not drawn (icons, stroked fonts, ...) are listed on standard error,\n"
+    "and so is text cut at the text window's right edge.\n"
     "Exit status: 0 when the picture was written, 1 on an error.\n";
 
 int fail(std::string_view subject, std::string_view reason) {
@@ -129,6 +131,13 @@ int main(int argc, char** argv) {
   terminal.receive(data);
   for (const std::string& command : terminal.not_drawn()) {
     std::cerr << kProgram << ": " << input_name << ": not drawn: " << command << '\n';
+  }
+  // Art drawn for a terminal that wraps at its right edge loses what runs past the window's edge;
+  // tessarel can write it as that terminal lays it out.
+  if (const std::size_t cut = terminal.text_window().cut_characters(); cut > 0) {
+    std::cerr << kProgram << ": " << input_name << ": " << cut
+              << " characters cut at the text window's right edge; art drawn for an 80-column"
+                 " screen fits when converted with TESSAREL_COLUMNS=80\n";
   }
   const std::string reason = tessarel::view::write_png(output, terminal.screen(), options.picture);
   if (!reason.empty()) return fail(output.string(), reason);

@@ -54,6 +54,9 @@ std::string write_png(const std::filesystem::path& path, const Screen& screen,
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = 16;
+  // A preview is written once and looked at: the fast filters and compression level write it in
+  // about a third of the time for a fifth more bytes.
+  image.flags = PNG_IMAGE_FLAG_FAST;
 
   errno = 0;
   const File file(std::fopen(path.c_str(), "wb"));

@@ -144,7 +144,10 @@ void TextWindow::line_feed() {
 void TextWindow::put(unsigned char c) {
   if (column_ >= columns()) {
     // Past the right edge: with wrap on the text goes on at the next line, without it is cut.
-    if (!wrap_) return;
+    if (!wrap_) {
+      ++cut_characters_;
+      return;
+    }
     column_ = 0;
     line_feed();
   }

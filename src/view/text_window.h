@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ class TextWindow {
   [[nodiscard]] bool visible() const { return visible_; }
   [[nodiscard]] std::uint8_t foreground() const;
   [[nodiscard]] std::uint8_t background() const { return background_; }
+  // The characters that went past the right edge of a window that does not wrap, and so were not
+  // drawn, since the terminal started.
+  [[nodiscard]] std::size_t cut_characters() const { return cut_characters_; }
 
  private:
   void put(unsigned char c);
@@ -70,6 +74,7 @@ class TextWindow {
   std::uint8_t background_ = 0;
   bool bold_ = false;
   bool reverse_ = false;
+  std::size_t cut_characters_ = 0;
 
   enum class State { kText, kEscape, kSequence };
   State state_ = State::kText;

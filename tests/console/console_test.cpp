@@ -82,6 +82,26 @@ TEST_F(ConsoleTest, WithoutATerminalTheReportComesOutAtTheEnd) {
   EXPECT_EQ(terminal.output(), "Error 53 at pgm-ctr: 257\n");
 }
 
+TEST_F(ConsoleTest, WithoutATerminalTheCharacterSetIsAskedOnlyForAGlyphOutsidePrintableAscii) {
+  // The locale behind the question costs a dozen system calls: a plain ASCII report never asks.
+  FakeTerminal terminal(false, true);
+  Console console(terminal, clock_, speaker_, memory_);
+  console.clear_screen();
+  console.begin_report();
+  console.write_report_text("Error 53 at pgm-ctr: 330");
+  console.finish();
+  EXPECT_EQ(terminal.output(), "Error 53 at pgm-ctr: 330\n");
+  EXPECT_EQ(terminal.utf8_questions(), 0);
+
+  FakeTerminal other(false, true);
+  Console shown(other, clock_, speaker_, memory_);
+  shown.print_text("A\x01~\xDB");
+  shown.end_print_line();
+  shown.finish();
+  EXPECT_EQ(other.output(), "A\u263A~\u2588\n");  // CP437 1 and 219 in UTF-8
+  EXPECT_GE(other.utf8_questions(), 1);
+}
+
 TEST_F(ConsoleTest, WithoutATerminalRowsScrolledAwayInOneCallStillComeOut) {
   FakeTerminal terminal(false, false);
   Console console(terminal, clock_, speaker_, memory_);

@@ -2,6 +2,7 @@
 // ends with its numbered report, and in neither case is a file lost, changed or left behind that
 // should not be.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -108,6 +109,12 @@ TEST_P(BadInputs, AreConvertedExactlyOrReported) {
 }
 
 std::string tail_of_300() { return "D." + std::string(298, 'x'); }
+// A path prefix of directories with short names, `length` bytes long with its closing "/".
+std::string prefix_of(std::size_t length) {
+  std::string prefix;
+  while (prefix.size() + 10 <= length) prefix += "directory/";
+  return prefix + std::string(length - prefix.size() - 1, 'd') + "/";
+}
 std::string line_of_32750() { return std::string(32750, '\xdb'); }
 constexpr std::string_view kOddName = "my art\t\xc3\xa9\xe9";
 
@@ -135,15 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"sub/", ""}, {"sub/ART.ANS", "art\r\n"}},
                  {"ART.ANS"},
                  "Error 75 at pgm-ctr: 330\n"
-                 "tessarel: sub/: access denied (opening the display file)"},
+                 "tessarel: sub/: a directory, no file (opening the display file)"},
         // Both names end at the 0 byte and so name the same file, which must not be emptied.
         BadInput{"ZeroByteInThePrefixMakesTheRipFileTheDisplayFile",
                  std::string("ART.ANS\0\r\nT\r\n", 13),
                  {{"ART.ANS", "art\r\n"}},
                  {"X.BBS"},
                  "Error 70 at pgm-ctr: 414\n"
-                 "tessarel: ART.ANS: read-only, busy, or the display file itself (creating the RIP "
-                 "file)"},
+                 "tessarel: ART.ANS: read-only, busy, or the display file itself (replacing the "
+                 "RIP file)"},
         BadInput{"ZeroByteInTheTitleIsWrittenAsIs",
                  std::string("\r\nA\0B\r\n", 7),
                  {{"ART.ANS", "art\r\n"}},
@@ -151,14 +158,33 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "ART.RIP",
                  expected_rip(std::string("A\0B", 3), "art\r\n")},
-        // Open cuts the 300-byte name to its first 255 bytes; the base name ends at the ".".
-        BadInput{"CommandTailOf300BytesIsCutTo255",
+        // A name of 300 bytes is too long a file name for the system: nothing is read, not the
+        // file that its first 255 bytes name.
+        BadInput{"FileNameOf300BytesIsRefusedByTheSystem",
                  "\r\nT\r\n",
-                 {{tail_of_300().substr(0, 255), "long name\r\n"}},
+                 {{tail_of_300().substr(0, 255), "another file\r\n"}},
                  {tail_of_300()},
+                 "Error 76 at pgm-ctr: 330\n"
+                 "tessarel: " +
+                     tail_of_300() + ": file name too long (opening the display file)"},
+        // Paths longer than 255 bytes are opened whole: cut to 255, this one's would name NEWS.B
+        // and NEWS.R, other files.
+        BadInput{"PathOf257BytesIsOpenedWhole",
+                 prefix_of(249) + "\r\nT\r\n",
+                 {{prefix_of(249) + "NEWS.BBS", "news\r\n"},
+                  {prefix_of(249) + "NEWS.B", "another file\r\n"},
+                  {prefix_of(249) + "NEWS.R", "unrelated\r\n"}},
+                 {"NEWS.BBS"},
                  "",
-                 "D.RIP",
-                 expected_rip("T", "long name\r\n")},
+                 prefix_of(249) + "NEWS.RIP",
+                 expected_rip("T", "news\r\n")},
+        BadInput{"PathOf300BytesIsOpenedWhole",
+                 prefix_of(292) + "\r\nT\r\n",
+                 {{prefix_of(292) + "NEWS.BBS", "news\r\n"}},
+                 {"NEWS.BBS"},
+                 "",
+                 prefix_of(292) + "NEWS.RIP",
+                 expected_rip("T", "news\r\n")},
         BadInput{"CommandTailLongerThanAnyString",
                  "\r\nT\r\n",
                  {{"ART.ANS", "art\r\n"}},
@@ -214,6 +240,65 @@ INSTANTIATE_TEST_SUITE_P(
                  "my dir/A B.RIP",
                  expected_rip(" \tT ", "ab\r\n")}),
     [](const auto& test) { return test.param.name; });
+
+// The longest line as the display file is read where the table above does not read it: a
+// regular file in 128-byte blocks, since a RIP file with a second hard link is rewritten in place
+// and so copied call for call, and a FIFO. (A new RIP file is copied in large blocks:
+// ALineOfTheLongestLength above.)
+struct LongLine {
+  std::string name;
+  bool fifo;  // the display file is a FIFO that a writer fills; otherwise a regular file
+  std::size_t length;
+  std::string report;  // empty: the conversion completes
+};
+
+void PrintTo(const LongLine& c, std::ostream* out) { *out << c.name; }
+
+class LongestLine : public ::testing::TestWithParam<LongLine> {};
+
+TEST_P(LongestLine, IsCopiedAndOneByteMoreIsReported) {
+  const LongLine& c = GetParam();
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "\r\nT\r\n");
+  // Lines that end in a carriage return alone end so in a FIFO too, whatever is read after it.
+  const std::string display = "a\r" + std::string(c.length, '\xdb') + "\rz";
+  testing::BinaryOptions options{.directory = dir.path()};
+  if (c.fifo) {
+    dir.write("BYTES", display);
+    ASSERT_EQ(::mkfifo((dir.path() / "WIDE.ANS").c_str(), 0600), 0);
+    // The writer's open waits for the run to open the FIFO for reading.
+    options.wrapper = {"/bin/sh", "-c", "cat BYTES >WIDE.ANS 2>/dev/null & exec \"$@\"", "sh"};
+  } else {
+    dir.write("WIDE.ANS", display);
+  }
+  dir.write("WIDE.RIP", "an older conversion\r\n");
+  fs::create_hard_link(dir.path() / "WIDE.RIP", dir.path() / "ALIAS.RIP");
+
+  const auto run = run_tessarel({"WIDE.ANS"}, options);
+
+  ASSERT_FALSE(run.timed_out);
+  if (c.report.empty()) {
+    EXPECT_EQ(run.standard_error, "");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(dir.read("ALIAS.RIP") == expected_rip("T", display))
+        << dir.read("ALIAS.RIP").size() << " bytes";
+  } else {
+    EXPECT_EQ(run.standard_error, c.report + "\n");
+    EXPECT_EQ(run.exit_status, 15);
+  }
+}
+
+const std::string kTooLong =
+    "Error 15 at pgm-ctr: 566\n"
+    "tessarel: WIDE.ANS: more than 32750 bytes (reading a line of the display file)";
+
+INSTANTIATE_TEST_SUITE_P(Table, LongestLine,
+                         ::testing::Values(LongLine{"RegularFileCallForCall", false, 32750, ""},
+                                           LongLine{"RegularFileCallForCallOneByteMore", false,
+                                                    32751, kTooLong},
+                                           LongLine{"Fifo", true, 32750, ""},
+                                           LongLine{"FifoOneByteMore", true, 32751, kTooLong}),
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace tessarel::reliability

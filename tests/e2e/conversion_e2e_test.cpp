@@ -10,6 +10,7 @@
 
 #include "program/options.h"
 #include "support/conversion_failures.h"
+#include "support/expected_rip.h"
 #include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -52,6 +53,47 @@ TEST(ConversionEndToEnd, RealArtFilesBecomeTheExpectedRipFiles) {
   }
   EXPECT_GE(converted, 5) << "the art fixtures are missing";
 }
+
+// A file whose first line end is a LF came from a Unix editor: every LF ends a line. One whose
+// first line end is a CR is DOS art, where a lone LF moves the cursor down inside a line.
+struct LineEndCase {
+  std::string name;
+  std::string display;
+  std::string copy;  // what follows the header in the RIP file
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* out) { *out << c.name; }
+
+std::string repeated(const std::string& line, std::size_t times) {
+  std::string bytes;
+  for (std::size_t i = 0; i < times; ++i) bytes += line;
+  return bytes;
+}
+
+class FirstLineEnd : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(FirstLineEnd, DecidesWhetherALfEndsALine) {
+  const LineEndCase& c = GetParam();
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "\r\nT\r\n");
+  dir.write("ART.ANS", c.display);
+
+  const auto run = run_tessarel({"ART.ANS"}, {.directory = dir.path()});
+
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.standard_error, "");
+  EXPECT_EQ(dir.read("ART.RIP"), testing::rip_header("T") + c.copy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FirstLineEnd,
+    ::testing::Values(
+        LineEndCase{"LfLinesPastTheLongestLine", repeated(std::string(79, 'L') + "\n", 600),
+                    repeated(std::string(79, 'L') + "\r\n", 600)},
+        LineEndCase{"LfFirstThenCrLf", "one\ntwo\r\nthree", "one\r\ntwo\r\nthree\r\n"},
+        LineEndCase{"CrLfFirstKeepsLoneLfs", "\x1b[0m\r\n\x1b[5C*\n\x1b[5C*\r\n",
+                    "\x1b[0m\r\n\x1b[5C*\n\x1b[5C*\r\n"}),
+    [](const auto& test) { return test.param.name; });
 
 class ConversionFailures : public ::testing::TestWithParam<ConversionFailure> {};
 
@@ -204,7 +246,7 @@ TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
   const auto run = run_tessarel({"HELLO1.BBS"}, options);
   EXPECT_EQ(run.standard_error,
             "Error 75 at pgm-ctr: 414\n"
-            "tessarel: HELLO1.RIP: access denied (creating the RIP file)\n");
+            "tessarel: HELLO1.RIP: access denied (replacing the RIP file)\n");
   EXPECT_EQ(run.exit_status, 75);
   EXPECT_EQ(dir.read("HELLO1.RIP"), "read only");
 }

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -97,12 +100,13 @@ TEST(RealFaults, ADiskThatFillsLeavesTheOldRipFileAsItWas) {
   EXPECT_EQ(names, (std::vector<std::string>{"ART.ANS", "ART.RIP"})) << "a temporary was left";
 }
 
-// The bytes a process has written so far, as /proc counts them; 0 once it has ended.
-std::uint64_t bytes_written(pid_t pid) {
+// One of a process's counts of bytes in /proc/PID/io ("rchar", "wchar"); 0 once it has ended.
+std::uint64_t io_count(pid_t pid, std::string_view count) {
   std::ifstream io("/proc/" + std::to_string(pid) + "/io");
   std::string line;
+  const std::string key = std::string(count) + ": ";
   while (std::getline(io, line)) {
-    if (line.starts_with("wchar: ")) return std::stoull(line.substr(7));
+    if (line.starts_with(key)) return std::stoull(line.substr(key.size()));
   }
   return 0;
 }
@@ -133,16 +137,28 @@ TEST(RealFaults, ADisplayFileCutShortWhileConvertingEndsCleanly) {
   const fs::path rip_path = dir.path() / "BIG.RIP";
 
   // The new RIP file has no name while it is written, so what the run has written is read from
-  // the kernel's count of its bytes written.
-  auto running = testing::start_tessarel({"BIG.ANS"}, {.directory = dir.path()});
+  // the kernel's count of its bytes written. Once it has written, the run is stopped: the cut is
+  // made while it stands still, but only if it has not yet read up to the cut (on a loaded
+  // machine the whole file may be read before the test gets to look); otherwise the run goes on
+  // to an untouched copy and the test tries again.
   bool cut = false;
-  while (!cut && !running->ended()) {
-    if (bytes_written(running->pid()) > 65536) {
+  std::unique_ptr<testing::RunningBinary> running;
+  for (int attempt = 0; attempt < 20 && !cut; ++attempt) {
+    if (running) {
+      const auto whole = running->wait();
+      ASSERT_EQ(whole.exit_status, 0) << whole.standard_error;
+      ASSERT_EQ(read_file(rip_path), expected_rip("Cut", display));
+    }
+    running = testing::start_tessarel({"BIG.ANS"}, {.directory = dir.path()});
+    while (!running->ended() && io_count(running->pid(), "wchar") == 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    if (running->ended() || ::kill(running->pid(), SIGSTOP) != 0) continue;
+    if (io_count(running->pid(), "rchar") < cut_to) {
       fs::resize_file(dir.path() / "BIG.ANS", cut_to);
       cut = true;
-    } else {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    ::kill(running->pid(), SIGCONT);
   }
   const auto run = running->wait();
 

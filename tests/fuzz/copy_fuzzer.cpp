@@ -2,7 +2,8 @@
 // file system, must give the same outcome in large blocks as call for call, and the RIP file that
 // the plain model of the copy rule gives, including the limit on a line's length: run-time error
 // 15, and then no RIP file at all, since a failed conversion leaves the RIP name as it was (here:
-// absent) and no temporary file beside it.
+// absent) and no temporary file beside it. Each input is converted a second time with its lines
+// fitted to a terminal's width (TESSAREL_COLUMNS), which the model fits the same way.
 //
 // An input that begins with the byte 255 is stretched: the next two bytes are a 15-bit count
 // (little-endian) of copies of the fourth byte, which are inserted in the middle of the rest. Lines
@@ -54,8 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool rip_exists = false;
     std::string rip;
   };
-  const auto convert = [&](bool copy_unseen) {
+  const auto convert = [&](bool copy_unseen, int columns = 0) {
     tessarel::testing::ProgramUnderTest program;
+    if (columns > 0) program.environment.push_back("TESSAREL_COLUMNS=" + std::to_string(columns));
     program.copy_unseen = copy_unseen;
     program.files.add_file("TESSAREL.CFG", "\r\nFuzz\r\n");
     program.files.add_file("IN.ANS", display);
@@ -80,6 +82,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fast.status != exact.status || fast.names != exact.names ||
       fast.rip_exists != exact.rip_exists || fast.rip != exact.rip) {
     fail("the copy in large blocks differs from the copy made call for call");
+  }
+
+  // Fitted to a terminal's width, chosen by the input's length, the lines are cut as the model
+  // cuts them, on both copies alike; a line too long fails as before.
+  const int columns = 1 + static_cast<int>(display.size() % 82);
+  const Run fitted_fast = convert(true, columns);
+  const Run fitted_exact = convert(false, columns);
+  if (fitted_fast.status != model.error) fail("wrong exit status when fitted");
+  if (model.error != 0) {
+    if (fitted_fast.names != 2) fail("a failed fitted conversion left a file behind");
+  } else if (fitted_fast.rip != tessarel::testing::rip_header("Fuzz") +
+                                    tessarel::testing::fitted_copy(model.bytes, columns)) {
+    fail("the fitted RIP file differs from the model");
+  }
+  if (fitted_fast.status != fitted_exact.status || fitted_fast.rip != fitted_exact.rip ||
+      fitted_fast.names != fitted_exact.names) {
+    fail("fitted, the copy in large blocks differs from the copy made call for call");
   }
   return 0;
 }

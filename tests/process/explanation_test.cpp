@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -33,6 +34,34 @@ TEST(Explanation, SaysTheFileTheErrorInWordsAndTheStep) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(explanation(RunTimeError(c.number), c.subject, c.action), c.line);
+  }
+}
+
+// The words come from the platform's failure itself where its number stands for a wider kind;
+// the number and the report stay what they are.
+TEST(Explanation, SaysWhatThePlatformReallyFailedWith) {
+  const struct {
+    int number;
+    int cause;
+    std::string line;
+  } cases[] = {
+      {errors::kPathFileAccessError, ENOSPC,
+       "tessarel: text/HELLO1.RIP: no space left on the device (creating the RIP file)"},
+      {errors::kPathFileAccessError, EXDEV,
+       "tessarel: text/HELLO1.RIP: not on the same file system (creating the RIP file)"},
+      {errors::kPathFileAccessError, EOPNOTSUPP,
+       "tessarel: text/HELLO1.RIP: not supported by the file system (creating the RIP file)"},
+      {errors::kPathNotFound, ENAMETOOLONG,
+       "tessarel: text/HELLO1.RIP: file name too long (creating the RIP file)"},
+      {errors::kPathFileAccessError, EACCES,
+       "tessarel: text/HELLO1.RIP: access denied (creating the RIP file)"},
+      {errors::kPathNotFound, ENOTDIR,
+       "tessarel: text/HELLO1.RIP: no such directory (creating the RIP file)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(
+        explanation(RunTimeError(c.number, c.cause), "text/HELLO1.RIP", "creating the RIP file"),
+        c.line);
   }
 }
 

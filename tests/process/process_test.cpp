@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/driver.h"
 #include "conversion/usage_message.h"
 #include "errors/exit_status.h"
+#include "strings/string_space.h"
 #include "support/program_under_test.h"
+#include "textfile/channel_list.h"
 
 namespace tessarel::process {
 namespace {
@@ -203,6 +206,37 @@ TEST(Report, WithoutALocationShowsTheNumberAlone) {
   }
   EXPECT_EQ(screen.output(), "Error 7\ntessarel: out of memory\n");
   EXPECT_EQ(status, errors::kOutOfMemory);
+}
+
+// The ordinary ends, a finished conversion and the usage message, come back from the driver as
+// its result: only a run that ends in the middle (a report, a break) leaves by an exception.
+TEST(OrderlyEnd, AfterTheLastStepReturnsTheStatusThroughTheDriver) {
+  const struct {
+    std::string command_line;
+    int status;
+  } cases[] = {{"HELLO1.BBS", kConverted}, {"", kUsageShown}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.command_line);
+    testing::VirtualFileSystem files;
+    files.add_file("TESSAREL.CFG", "\r\nThe Board\r\n");
+    files.add_file("HELLO1.BBS", "Hello\r\n");
+    textfile::ChannelList channels(files, platform::free_store());
+    testing::FakeTerminal screen(/*interactive=*/false);
+    testing::FakeClock clock;
+    testing::FakeSpeaker speaker(clock);
+    console::Console console(screen, clock, speaker);
+    testing::FakeSignals signals;
+    signals.take_over();
+    testing::FakeUserTerminal terminal;
+    Process process(channels, console, signals, terminal);
+    strings::StringSpace space;
+    conversion::Driver driver(process, console, channels, space, test.command_line);
+
+    int status = -1;
+    EXPECT_NO_THROW(status = driver.run());
+    EXPECT_EQ(status, test.status);
+    EXPECT_FALSE(signals.taken()) << "the orderly end gave the signals back";
+  }
 }
 
 struct EndingCase {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/utsname.h>
+#endif
+
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -99,6 +104,20 @@ TEST(StartUp, TheRealMachinePassesTheChecks) {
   EXPECT_GE(facts.version.major, 2);
   EXPECT_GE(facts.memory_obtainable, kMemoryNeeded);
   EXPECT_EQ(failed_start_up_check(facts), std::nullopt);
+}
+
+// The version is read without a system call, from what the kernel maps into the process; it must
+// be the one the kernel names itself by.
+TEST(StartUp, TheRealMachinesVersionIsTheKernelReleasesMajorAndMinorNumber) {
+  utsname names{};
+  ASSERT_EQ(::uname(&names), 0);
+  int major = -1;
+  int minor = -1;
+  ASSERT_EQ(std::sscanf(names.release, "%d.%d", &major, &minor), 2) << names.release;
+  platform::PosixMachine machine;
+  const platform::PlatformVersion version = machine.version();
+  EXPECT_EQ(version.major, major) << names.release;
+  EXPECT_EQ(version.minor, minor) << names.release;
 }
 #endif
 

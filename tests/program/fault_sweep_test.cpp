@@ -46,18 +46,21 @@ constexpr std::string_view kStaleRip = "an older conversion\r\n";
 constexpr std::string_view kDisplayName = "ART.ANS";  // the command tail
 
 // Several 128-byte blocks: short and long lines, an empty line, a carriage return alone, a line
-// feed inside a line, a CR LF split across two blocks, a last line without a line end and a trailer
-// behind the end-of-data byte.
-std::string display_file() {
-  std::string bytes = "\x1b[0;1;33mWelcome\r\n";
-  bytes += std::string(300, 'L') + "\r\n";
-  bytes += "\r\n";
+// feed inside a line (which ends it in a file whose first line end is a LF), a CR LF split across
+// two blocks, a line end that begins last in its block, a last line without a line end and a
+// trailer behind the end-of-data byte. `line_end` ends the other lines, the first one included, so
+// that it decides what ends a line.
+std::string display_file(const std::string& line_end = "\r\n") {
+  std::string bytes = "\x1b[0;1;33mWelcome" + line_end;
+  bytes += std::string(300, 'L') + line_end;
+  bytes += line_end;
   bytes += "lone carriage return\r";
-  bytes += "line feed\ninside\r\n";
+  bytes += "line feed\ninside" + line_end;
   bytes += std::string(127 - bytes.size() % 128, '-') + "\r\n";  // CR last in its block
-  bytes += std::string(1000, '#') + "\r\n";
-  bytes += "x\r\n";
-  bytes += "\xb0\xb1\xb2\xdb blocks\r\n";
+  bytes += std::string(127 - bytes.size() % 128, '+') + line_end;
+  bytes += std::string(1000, '#') + line_end;
+  bytes += "x" + line_end;
+  bytes += "\xb0\xb1\xb2\xdb blocks" + line_end;
   bytes += "last line, no line end";
   bytes += "\x1aSAUCE00 trailer";
   return bytes;
@@ -68,6 +71,7 @@ struct Scenario {
   bool rip_exists;  // an older RIP file is there to be replaced, rather than created
   bool unnamed;     // temporaries have no name until they are linked
   bool linked;      // the older RIP file has a second hard link, so it is rewritten in place
+  int columns = 0;  // TESSAREL_COLUMNS: the lines fitted to a terminal this wide, 0 not fitted
 };
 
 constexpr Scenario kScenarios[] = {
@@ -76,16 +80,27 @@ constexpr Scenario kScenarios[] = {
     {"RIP file replaced", true, true, false},
     {"RIP file replaced, named temporary", true, false, false},
     {"RIP file with two links rewritten in place", true, true, true},
+    {"RIP file created, lines fitted to 40 columns", false, true, false, 40},
 };
 
 void populate(ProgramUnderTest& program, const Scenario& scenario, bool copy_unseen = false) {
   program.files.set_unnamed_temporaries(scenario.unnamed);
   program.copy_unseen = copy_unseen;
+  if (scenario.columns > 0) {
+    program.environment.push_back("TESSAREL_COLUMNS=" + std::to_string(scenario.columns));
+  }
   program.files.add_directory("bbs");
   program.files.add_file(std::string(kConfigPath), std::string(kConfig));
   program.files.add_file(std::string(kDisplayPath), display_file());
   if (scenario.rip_exists) program.files.add_file(std::string(kRipPath), std::string(kStaleRip));
   if (scenario.linked) program.files.link(std::string(kRipPath), std::string(kAliasPath));
+}
+
+// The RIP file that the scenario's conversion of the display file gives.
+std::string expected_rip(const Scenario& scenario, const std::string& display = display_file()) {
+  const std::string copy = testing::expected_copy(display);
+  return testing::rip_header("The Board") +
+         (scenario.columns > 0 ? testing::fitted_copy(copy, scenario.columns) : copy);
 }
 
 RipState rip_state(const testing::VirtualFileSystem& files) {
@@ -114,7 +129,7 @@ Recording record(const Scenario& scenario) {
   recording.calls = program.files.calls();
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.console, "");
-  EXPECT_EQ(recording.rip_before.back(), testing::expected_rip("The Board", display_file()));
+  EXPECT_EQ(recording.rip_before.back(), expected_rip(scenario));
   return recording;
 }
 
@@ -251,9 +266,11 @@ Expectation expect(const Scenario& scenario, const Recording& recording,
       (is(call, FileOperation::status, kRipPath) || is(call, FileOperation::open, kRipPath))) {
     return completes;
   }
-  // A directory that refuses a new file leaves the old RIP file to be rewritten in place.
-  if (call.operation == FileOperation::create_temporary && kind.error == EACCES &&
-      scenario.rip_exists) {
+  // A directory that refuses a new file, or a new file that cannot be given what is set on the
+  // old one, leaves the old RIP file to be rewritten in place.
+  if ((call.operation == FileOperation::create_temporary ||
+       call.operation == FileOperation::take_attributes) &&
+      kind.error == EACCES && scenario.rip_exists) {
     return completes;
   }
   // The RIP file is opened only to ask whether it may be written; closing it again changes
@@ -420,106 +437,107 @@ Outcome outcome_of(const Scenario& scenario, bool copy_unseen, const Fault& faul
           .calls = program.files.calls().size()};
 }
 
-// Runs faults on both copies of one scenario and counts them: those where the two copies end
-// differently fail the test, naming the fault (the first 25 of them).
-class BothCopies {
- public:
-  BothCopies(const Scenario& scenario, const std::string& display)
-      : scenario_(&scenario), display_(display) {}
+// Faults each given to both copies, with the outcomes compared.
+struct BothCopies {
+  std::size_t faults = 0;
+  std::size_t failing = 0;
+  std::size_t differing = 0;
 
   template <typename Fault>
-  void compare(const std::string& what, const Fault& fault) {
-    const Outcome fast = outcome_of(*scenario_, true, fault, display_);
-    const Outcome exact = outcome_of(*scenario_, false, fault, display_);
-    ++faults_;
-    if (exact.status != 0) ++failing_;
-    if (!(fast == exact) && ++differing_ <= 25) {
-      ADD_FAILURE() << scenario_->name << ", " << what << ": large blocks give status "
-                    << fast.status << " \"" << fast.console << "\", " << shown(fast.rip)
-                    << "; call for call " << exact.status << " \"" << exact.console << "\", "
-                    << shown(exact.rip);
+  void compare(const std::string& what, const Scenario& scenario, const std::string& display,
+               const Fault& fault) {
+    const Outcome fast = outcome_of(scenario, true, fault, display);
+    const Outcome exact = outcome_of(scenario, false, fault, display);
+    ++faults;
+    if (exact.status != 0) ++failing;
+    if (!(fast == exact) && ++differing <= 25) {
+      ADD_FAILURE() << what << ": large blocks give status " << fast.status << " \"" << fast.console
+                    << "\", " << shown(fast.rip) << "; call for call " << exact.status << " \""
+                    << exact.console << "\", " << shown(exact.rip);
     }
   }
-  void next_scenario(const Scenario& scenario) { scenario_ = &scenario; }
 
-  // Every fault ended alike on both copies, and most of them ended the run.
-  void expect_alike() const {
-    EXPECT_EQ(differing_, 0U) << "of " << faults_ << " faults";
-    EXPECT_GT(failing_, faults_ / 2) << "most faults must end the run";
-    std::cout << "[ sweep    ] " << faults_ << " faults, each on both copies; " << failing_
+  void summarise() const {
+    EXPECT_EQ(differing, 0U) << "of " << faults << " faults";
+    EXPECT_GT(failing, faults / 2) << "most faults must end the run";
+    std::cout << "[ sweep    ] " << faults << " faults, each on both copies; " << failing
               << " end the run\n";
   }
-
- private:
-  const Scenario* scenario_;
-  const std::string& display_;
-  std::size_t faults_ = 0;
-  std::size_t failing_ = 0;
-  std::size_t differing_ = 0;
 };
 
 TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCall) {
-  const std::size_t display_length = display_file().size();
-  const std::size_t rip_length = testing::expected_rip("The Board", display_file()).size();
-  const std::string display = display_file();
-  BothCopies copies(kScenarios[0], display);
-  for (const Scenario& scenario : kScenarios) {
-    copies.next_scenario(scenario);
-    // Without a fault the two copies agree too, and only the in-place one makes the same calls.
-    const auto no_fault = [](testing::VirtualFileSystem&) {};
-    const Outcome fast = outcome_of(scenario, true, no_fault);
-    const Outcome exact = outcome_of(scenario, false, no_fault);
-    EXPECT_EQ(fast.status, 0) << scenario.name;
-    EXPECT_TRUE(fast == exact) << scenario.name;
-    if (scenario.linked) {
-      EXPECT_EQ(fast.calls, exact.calls) << scenario.name;
-    } else {
-      EXPECT_LT(fast.calls * 3, exact.calls) << scenario.name << ": large blocks were not used";
-    }
-
-    for (const int error : {EIO, EACCES}) {
-      for (std::size_t byte = 0; byte < display_length; ++byte) {
-        copies.compare(
-            "display byte " + std::to_string(byte) + " bad (" + std::to_string(error) + ")",
-            [&](testing::VirtualFileSystem& files) {
-              files.fail_reads_of(std::string(kDisplayPath), byte, error);
-            });
+  BothCopies both;
+  for (const std::string& display : {display_file(), display_file("\n")}) {
+    const std::string kind = display == display_file() ? "CR first, " : "LF first, ";
+    for (const Scenario& scenario : kScenarios) {
+      const std::size_t rip_length = expected_rip(scenario, display).size();
+      const auto compare = [&](const std::string& what, const auto& fault) {
+        std::string said = kind;
+        said.append(scenario.name).append(", ").append(what);
+        both.compare(said, scenario, display, fault);
+      };
+      // Without a fault the two copies agree too, and only the in-place one makes the same calls.
+      const auto no_fault = [](testing::VirtualFileSystem&) {};
+      const Outcome fast = outcome_of(scenario, true, no_fault, display);
+      const Outcome exact = outcome_of(scenario, false, no_fault, display);
+      EXPECT_EQ(fast.status, 0) << kind << scenario.name;
+      EXPECT_EQ(fast.rip, expected_rip(scenario, display)) << kind << scenario.name;
+      EXPECT_TRUE(fast == exact) << kind << scenario.name;
+      if (scenario.linked) {
+        EXPECT_EQ(fast.calls, exact.calls) << scenario.name;
+      } else {
+        EXPECT_LT(fast.calls * 3, exact.calls) << scenario.name << ": large blocks were not used";
       }
-    }
-    for (const int error : {ENOSPC, EIO}) {
-      for (std::size_t length = 0; length < rip_length; ++length) {
-        copies.compare(
-            "room for " + std::to_string(length) + " bytes (" + std::to_string(error) + ")",
-            [&](testing::VirtualFileSystem& files) { files.set_space(length, error); });
+
+      for (const int error : {EIO, EACCES}) {
+        for (std::size_t byte = 0; byte < display.size(); ++byte) {
+          compare("display byte " + std::to_string(byte) + " bad (" + std::to_string(error) + ")",
+                  [&](testing::VirtualFileSystem& files) {
+                    files.fail_reads_of(std::string(kDisplayPath), byte, error);
+                  });
+        }
+      }
+      for (const int error : {ENOSPC, EIO}) {
+        for (std::size_t length = 0; length < rip_length; ++length) {
+          compare("room for " + std::to_string(length) + " bytes (" + std::to_string(error) + ")",
+                  [&](testing::VirtualFileSystem& files) { files.set_space(length, error); });
+        }
       }
     }
   }
-  copies.expect_alike();
+  both.summarise();
 }
 
-// Lines of many lengths, 140 KB in all: large blocks end inside lines (one starts 50 bytes before
-// the first 64 KiB end), and the RIP file is written in more than one flush.
-std::string long_display_file() {
+// Lines of many lengths, 140 KB in all, each ended by `line_end`: large blocks end inside lines
+// (one starts 50 bytes before the first 64 KiB end), and the RIP file is written in more than one
+// flush.
+std::string long_display_file(const std::string& line_end) {
   std::string bytes;
   constexpr std::size_t kLengths[] = {40, 300, 7, 1000, 0, 5000, 129, 127, 128, 2500};
   const auto add_lines = [&](std::size_t until) {
     for (std::size_t i = 0; bytes.size() < until; ++i) {
       bytes += std::string(kLengths[i % std::size(kLengths)], static_cast<char>('A' + i % 26));
-      bytes += "\r\n";
+      bytes += line_end;
     }
   };
   add_lines(textfile::kLargeBlockLength - 6000);
-  bytes += std::string(textfile::kLargeBlockLength - 50 - bytes.size() - 2, '=') + "\r\n";
+  bytes += std::string(textfile::kLargeBlockLength - 50 - bytes.size() - line_end.size(), '=');
+  bytes += line_end;
   add_lines(140'000);
   return bytes + "end\x1a after the end";
 }
 
 // The places where the copy in large blocks reads or writes anew: around each 64 KiB of the
 // display file and of the RIP file, a bad byte or the disk filling there.
-TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCallWhereItsBlocksEnd) {
-  const std::string display = long_display_file();
+class BlockEnds : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BlockEnds, TheCopyInLargeBlocksEndsAsTheCopyCallForCall) {
+  const std::string display = long_display_file(GetParam());
   const Scenario& scenario = kScenarios[2];  // the RIP file replaced
-  BothCopies copies(scenario, display);
+  BothCopies both;
+  const auto compare = [&](const std::string& what, const auto& fault) {
+    both.compare(what, scenario, display, fault);
+  };
   // Where the large blocks begin and end.
   std::set<std::size_t> seams;
   {
@@ -527,6 +545,7 @@ TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCallWhereItsBlocksEnd) 
     populate(program, scenario, true);
     program.files.mutable_content(std::string(kDisplayPath)) = display;
     ASSERT_EQ(run_observed(program, {std::string(kDisplayName)}).status, 0);
+    EXPECT_EQ(rip_state(program.files), testing::expected_rip("The Board", display));
     for (const Call& call : program.files.calls()) {
       if (is(call, FileOperation::read_at, kDisplayPath) && call.offset > 0 &&
           call.offset < display.size()) {
@@ -539,18 +558,23 @@ TEST(FaultSweep, TheCopyInLargeBlocksEndsAsTheCopyCallForCallWhereItsBlocksEnd) 
   constexpr std::size_t kBlock = textfile::kLargeBlockLength;
   for (const std::size_t seam : seams) {
     for (std::size_t byte = seam - 400; byte < std::min(seam + 400, display.size()); ++byte) {
-      copies.compare("display byte " + std::to_string(byte) + " bad",
-                     [&](testing::VirtualFileSystem& files) {
-                       files.fail_reads_of(std::string(kDisplayPath), byte, EIO);
-                     });
+      compare("display byte " + std::to_string(byte) + " bad",
+              [&](testing::VirtualFileSystem& files) {
+                files.fail_reads_of(std::string(kDisplayPath), byte, EIO);
+              });
     }
   }
   for (std::size_t length = kBlock - 300; length < kBlock + 300; ++length) {
-    copies.compare("room for " + std::to_string(length) + " bytes",
-                   [&](testing::VirtualFileSystem& files) { files.set_space(length); });
+    compare("room for " + std::to_string(length) + " bytes",
+            [&](testing::VirtualFileSystem& files) { files.set_space(length); });
   }
-  copies.expect_alike();
+  both.summarise();
 }
+
+INSTANTIATE_TEST_SUITE_P(FaultSweep, BlockEnds, ::testing::Values("\r\n", "\n"),
+                         [](const auto& test) {
+                           return std::string(test.param) == "\n" ? "LfLines" : "CrLfLines";
+                         });
 
 }  // namespace
 }  // namespace tessarel::reliability

@@ -42,6 +42,36 @@ TEST_F(DriverTest, ConvertsWithPrefixTitleAndEveryLine) {
   EXPECT_EQ(program.files.open_handles(), 0U);
 }
 
+// The line under a report says what the platform really failed with, names the file as it is
+// on disk and the step as it was: replacing a file that exists, creating one that does not.
+TEST_F(DriverTest, TheExplanationSaysTheFailureTheNameOnDiskAndTheStepAsItWas) {
+  const struct {
+    const char* name;
+    bool rip_exists;
+    std::string explanation;
+  } cases[] = {
+      {"new", false,
+       "tessarel: text/BS-ANSILOVE.RIP: no space left on the device (creating the RIP file)"},
+      {"existing", true,
+       "tessarel: text/bs-ansilove.rip: not on the same file system (replacing the RIP file)"},
+  };
+  for (const auto& c : cases) {
+    testing::ProgramUnderTest run_program;
+    run_program.files.add_directory("text");
+    run_program.files.add_file("TESSAREL.CFG", "text/\r\nT\r\n");
+    run_program.files.add_file("text/BS-ANSILOVE.ANS", "art\r\n");
+    if (c.rip_exists) {
+      run_program.files.add_file("text/bs-ansilove.rip", "old");
+      run_program.files.fail_next(testing::FileOperation::create_temporary, EXDEV);
+    } else {
+      run_program.files.fail_next(testing::FileOperation::create_temporary, ENOSPC);
+    }
+    const testing::ObservedRun run = testing::run_observed(run_program, {"bs-ansilove.ans"});
+    EXPECT_EQ(run.report, "Error 75 at pgm-ctr: 414") << c.name;
+    EXPECT_EQ(run.explanation, c.explanation) << c.name;
+  }
+}
+
 TEST_F(DriverTest, AnEmptyDisplayFileGivesTheHeaderAlone) {
   configure("");
   program.files.add_file("EMPTY.BBS", "");
@@ -191,7 +221,7 @@ class FailedStep : public DriverTest, public ::testing::WithParamInterface<StepC
 TEST_P(FailedStep, IsExplainedUnderTheReport) {
   const StepCase& c = GetParam();
   configure(c.prefix);
-  program.files.add_file(std::string(255, 'n'), "hi\r\n");
+  program.files.add_file(std::string(32748, 'n'), "hi\r\n");  // opened whole
   const testing::ObservedRun run = testing::run_observed(program, {c.tail});
   EXPECT_EQ(run.report, c.report);
   EXPECT_EQ(run.explanation, c.explanation);
@@ -211,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "tessarel: more than 32750 bytes (making the RIP file's name from the path "
                  "prefix and the command tail)"},
         StepCase{
-            "NameCutAsOpenCutsIt", "", "  " + std::string(300, 'm'), "Error 53 at pgm-ctr: 330",
-            "tessarel: " + std::string(255, 'm') + ": no such file (opening the display file)"},
+            "LongNameWhole", "", "  " + std::string(300, 'm'), "Error 53 at pgm-ctr: 330",
+            "tessarel: " + std::string(300, 'm') + ": no such file (opening the display file)"},
         StepCase{"PrefixAndTail", "gen/", "HELLO.BBS", "Error 76 at pgm-ctr: 330",
                  "tessarel: gen/HELLO.BBS: no such directory (opening the display file)"}),
     [](const auto& test) { return test.param.name; });

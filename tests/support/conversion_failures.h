@@ -79,14 +79,15 @@ inline std::vector<ConversionFailure> conversion_failures() {
           "\r\nT\r\n",
           {"self.rip"},
           "Error 70 at pgm-ctr: 414",
-          "tessarel: self.RIP: read-only, busy, or the display file itself (creating the "
+          // The file by its name on disk, which the run would have replaced.
+          "tessarel: SELF.RIP: read-only, busy, or the display file itself (replacing the "
           "RIP file)",
           {}},
       ConversionFailure{"DirectoryAsDisplayFile",
                         "\r\nT\r\n",
                         {"."},
                         "Error 75 at pgm-ctr: 330",
-                        "tessarel: .: access denied (opening the display file)",
+                        "tessarel: .: a directory, no file (opening the display file)",
                         {}},
       ConversionFailure{
           "TitleTooLong",

@@ -25,7 +25,10 @@ class FakeTerminal final : public platform::Terminal {
 
   [[nodiscard]] bool interactive() const override { return interactive_; }
   [[nodiscard]] std::optional<platform::TerminalSize> size() override { return size_; }
-  [[nodiscard]] bool utf8() const override { return utf8_; }
+  [[nodiscard]] bool utf8() const override {
+    ++utf8_questions_;
+    return utf8_;
+  }
   void write(std::string_view bytes) override {
     output_.append(bytes);
     ++writes_;
@@ -40,10 +43,13 @@ class FakeTerminal final : public platform::Terminal {
   // Returns what was written since the last call.
   std::string take_output() { return std::exchange(output_, {}); }
   [[nodiscard]] int writes() const { return writes_; }
+  // How often the character set was asked for.
+  [[nodiscard]] int utf8_questions() const { return utf8_questions_; }
 
  private:
   bool interactive_;
   bool utf8_;
+  mutable int utf8_questions_ = 0;
   std::optional<platform::TerminalSize> size_;
   std::string output_;
   std::string ending_for_signals_;

@@ -66,8 +66,13 @@ struct FakeUserTerminal final : platform::UserTerminal {
 
 struct CapturedStandardOutput final : platform::StandardOutput {
   std::string text;
+  int failure = 0;  // an errno that every write fails with, when set
 
-  void write(std::string_view bytes) noexcept override { text += bytes; }
+  int write(std::string_view bytes) noexcept override {
+    if (failure != 0) return failure;
+    text += bytes;
+    return 0;
+  }
 };
 
 }  // namespace tessarel::testing

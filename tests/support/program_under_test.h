@@ -18,6 +18,7 @@ struct ProgramUnderTest {
   FakeSignals& signals = platform.fake_signals;
   FakeUserTerminal& terminal = platform.fake_user_terminal;
   CapturedStandardOutput& standard_output = platform.captured_standard_output;
+  CapturedStandardOutput& standard_error = platform.captured_standard_error;
   FakeTerminal& screen = platform.screen;
   FakeClock& clock = platform.fake_clock;
   FakeSpeaker& speaker = platform.fake_speaker;

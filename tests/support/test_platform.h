@@ -32,6 +32,9 @@ class TestPlatform final : public platform::Platform {
   [[nodiscard]] platform::StandardOutput& standard_output() override {
     return captured_standard_output;
   }
+  [[nodiscard]] platform::StandardOutput& standard_error() override {
+    return captured_standard_error;
+  }
   [[nodiscard]] std::span<const char* const> environment() override {
     environment_pointers_.clear();
     for (const std::string& entry : environment_entries) {
@@ -50,6 +53,7 @@ class TestPlatform final : public platform::Platform {
   FakeClock fake_clock;
   FakeSpeaker fake_speaker{fake_clock};
   CapturedStandardOutput captured_standard_output;
+  CapturedStandardOutput captured_standard_error;  // the bytes written there as plain bytes
   std::vector<std::string> environment_entries;
   bool console_made = false;  // set when a run made its console
   // Off: a copy makes every call it makes with no large blocks and no write buffer.

@@ -60,6 +60,8 @@ std::string_view name_of(FileOperation operation) {
       return "create_temporary";
     case FileOperation::take_attributes:
       return "take_attributes";
+    case FileOperation::take_new_file_permissions:
+      return "take_new_file_permissions";
     case FileOperation::sync:
       return "sync";
     case FileOperation::link_temporary:
@@ -93,6 +95,11 @@ void VirtualFileSystem::add_directory(const std::string& path) {
 void VirtualFileSystem::add_device(const std::string& path, std::string input, bool terminal) {
   add_file(path, std::move(input));
   nodes_[normal(path)]->kind = terminal ? FileKind::terminal : FileKind::other;
+}
+
+void VirtualFileSystem::add_pipe(const std::string& path, std::string input) {
+  add_file(path, std::move(input));
+  nodes_[normal(path)]->kind = FileKind::stream;
 }
 
 bool VirtualFileSystem::exists(const std::string& path) const { return node(path) != nullptr; }
@@ -270,6 +277,7 @@ Result<std::size_t> VirtualFileSystem::read_at(Handle handle, std::uint64_t offs
   if (failure != 0) return {.error = failure};
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
+  if (found->second.node->kind == FileKind::stream) return {.error = ESPIPE};
   const std::string& bytes = found->second.node->content;
   if (bad_byte_ && bad_byte_->offset < bytes.size() && offset <= bad_byte_->offset &&
       bad_byte_->offset - offset < buffer.size() && node(bad_byte_->path) == found->second.node) {
@@ -422,6 +430,7 @@ Result<platform::Temporary> VirtualFileSystem::create_temporary(const std::strin
   if (const int error = creation_error(beside); error != 0) return {.error = error};
   auto created = std::make_shared<Node>();
   created->inode = next_inode_++;
+  created->permissions = kTemporaryPermissions;
   std::string name;
   if (!unnamed_temporaries_) {
     name = temporary_name(beside);
@@ -433,16 +442,29 @@ Result<platform::Temporary> VirtualFileSystem::create_temporary(const std::strin
   return {.value = {.handle = handle, .path = name}};
 }
 
-int VirtualFileSystem::take_attributes(Handle handle, const platform::HandleInfo& from) {
+int VirtualFileSystem::take_attributes(Handle handle, const std::string& old,
+                                       const platform::HandleInfo& from) {
   if (const int error = enter(FileOperation::take_attributes, path_of(handle)); error != 0) {
     return error;
   }
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return EBADF;
+  if (!node(old)) return ENOENT;
   Node& target = *found->second.node;
   target.permissions = from.permissions;
   target.owner = from.owner;
   target.group = from.group;
+  return 0;
+}
+
+int VirtualFileSystem::take_new_file_permissions(Handle handle, const std::string& beside) {
+  if (const int error = enter(FileOperation::take_new_file_permissions, normal(beside));
+      error != 0) {
+    return error;
+  }
+  const auto found = handles_.find(handle);
+  if (found == handles_.end()) return EBADF;
+  found->second.node->permissions = kNewFilePermissions;
   return 0;
 }
 

@@ -35,6 +35,7 @@ enum class FileOperation {
   follow_links,
   create_temporary,
   take_attributes,
+  take_new_file_permissions,
   sync,
   link_temporary,
   rename,
@@ -65,6 +66,8 @@ class VirtualFileSystem final : public platform::FileSystem {
   void add_directory(const std::string& path);
   // A file that reads like a pipe or device: its bytes come once, one read at a time.
   void add_device(const std::string& path, std::string input, bool terminal = false);
+  // A pipe or FIFO: its bytes come once, one read at a time, and it has no offsets.
+  void add_pipe(const std::string& path, std::string input);
   [[nodiscard]] bool exists(const std::string& path) const;
   [[nodiscard]] std::string content(const std::string& path) const;
   std::string& mutable_content(const std::string& path);
@@ -123,7 +126,9 @@ class VirtualFileSystem final : public platform::FileSystem {
   platform::Result<platform::HandleInfo> status(const std::string& path) override;
   platform::Result<std::string> follow_links(const std::string& path) override;
   platform::Result<platform::Temporary> create_temporary(const std::string& beside) override;
-  int take_attributes(platform::Handle handle, const platform::HandleInfo& from) override;
+  int take_attributes(platform::Handle handle, const std::string& old,
+                      const platform::HandleInfo& from) override;
+  int take_new_file_permissions(platform::Handle handle, const std::string& beside) override;
   int sync(platform::Handle handle) override;
   platform::Result<std::string> link_temporary(platform::Handle handle,
                                                const std::string& beside) override;
@@ -132,6 +137,8 @@ class VirtualFileSystem final : public platform::FileSystem {
 
   // The permissions a new file gets: 0666 less a umask of 022.
   static constexpr std::uint32_t kNewFilePermissions = 0644;
+  // Those of a temporary until it is given others.
+  static constexpr std::uint32_t kTemporaryPermissions = 0600;
 
  private:
   struct Node {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"Question", "HELLO.BB?", true, 64}, OpenCase{"NullDevice", "NULL:X", false, 54},
         OpenCase{"LowerCaseDevice", "lpt1:", true, 54},
         OpenCase{"MixedCaseDevice", "Cons:anything", false, 54},
+        OpenCase{"KeyboardDevice", "KYBD:", false, 54}, OpenCase{"ScreenDevice", "SCRN:", true, 54},
+        OpenCase{"SecondPrinterDevice", "LPT2:", true, 54},
+        OpenCase{"ThirdPrinterDevice", "LPT3:", true, 54},
+        OpenCase{"FirstSerialDevice", "COM1:", true, 54},
+        OpenCase{"SecondSerialDevice", "COM2:", false, 54},
+        OpenCase{"ThirdSerialDevice", "COM3:", false, 54},
+        OpenCase{"FourthSerialDevice", "COM4:", true, 54},
+        OpenCase{"NoFifthSerialDevice", "COM5:", false, 53},
         OpenCase{"MissingFile", "NOPE.BBS", false, 53},
         OpenCase{"MissingDirectory", "nodir/x.bbs", false, 76},
         OpenCase{"MissingDirectoryForOutput", "nodir/X.RIP", true, 76},
@@ -90,7 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "art/NEW.RIP",
                  true,
                  76,
-                 {{FileOperation::create_temporary, ENOENT}}}),
+                 {{FileOperation::create_temporary, ENOENT}}},
+        // A path that a symbolic link makes longer than the system allows.
+        OpenCase{"PathTooLong", "NEW.RIP", true, 76, {{FileOperation::follow_links, ENAMETOOLONG}}},
+        OpenCase{"SystemOutOfFiles", "HELLO.BBS", false, 67, {{FileOperation::open, ENFILE}}},
+        OpenCase{"ImmutableOutput", "HELLO.BBS", true, 75, {{FileOperation::open, EPERM}}},
+        OpenCase{"BadHandle", "HELLO.BBS", false, 51, {{FileOperation::describe, EBADF}}},
+        OpenCase{"OutOfKernelMemory", "HELLO.BBS", false, 7, {{FileOperation::open, ENOMEM}}},
+        OpenCase{
+            "ReadOnlyFileSystem", "NEW.RIP", true, 70, {{FileOperation::create_temporary, EROFS}}},
+        OpenCase{"ProgramBeingRun", "HELLO.BBS", true, 70, {{FileOperation::open, ETXTBSY}}},
+        // A failure the table does not name: no such device behind a device file.
+        OpenCase{"AnyOtherFailure", "HELLO.BBS", false, 75, {{FileOperation::open, ENXIO}}}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(ChannelListTest, ReadOnlyOutputFileIsUntouched) {
@@ -117,10 +137,18 @@ TEST_F(ChannelListTest, AnOpenChannelNumberIsRefusedEvenForTheSameFile) {
   EXPECT_EQ(files.open_handles(), 1U);
 }
 
-TEST_F(ChannelListTest, LongNamesAreCutTo255Bytes) {
-  const std::string name(255, 'N');
-  files.add_file(name, "x");
-  EXPECT_EQ(open_input(1, name + std::string(45, 'Z')), 0);
+// A long name is opened whole: never cut to the name of another file, whose bytes it would read or
+// whose bytes it would replace.
+TEST_F(ChannelListTest, LongNamesAreOpenedWhole) {
+  const std::string cut(255, 'N');
+  files.add_file(cut, "another file");
+  EXPECT_EQ(open_input(1, cut + std::string(45, 'Z')), 53);
+  EXPECT_EQ(open_input(2, cut + "*"), 64) << "a wildcard past byte 255 counts too";
+  ASSERT_EQ(open_output(3, cut + "ZZ"), 0);
+  write_text(channels, 3, text("new"));
+  channels.close(3);
+  EXPECT_EQ(files.content(cut), "another file");
+  EXPECT_EQ(files.content(cut + "ZZ"), "new");
 }
 
 TEST_F(ChannelListTest, OutputCreatesMissingFilesInCapitalsAndReplacesExistingOnes) {
@@ -269,8 +297,88 @@ INSTANTIATE_TEST_SUITE_P(
                           [](auto& files) { files.add_symlink("HELLO.RIP", "gone/REAL.RIP"); },
                           "HELLO.RIP",
                           76,
-                          {}}),
+                          {}},
+                      OutputCase{"SymbolicLinksInALoop",
+                                 [](auto& files) {
+                                   files.add_symlink("HELLO.RIP", "LOOP.RIP");
+                                   files.add_symlink("LOOP.RIP", "HELLO.RIP");
+                                 },
+                                 "HELLO.RIP",
+                                 76,
+                                 {}}),
     [](const auto& test) { return test.param.name; });
+
+// Where no new file can take the old one's place with everything set on it, the old one, which
+// may be written, is rewritten in place: the same file, and no temporary left, named or not. A
+// failure of another kind ends the open and leaves the old file alone.
+struct NoReplacementCase {
+  const char* name;
+  FileOperation failing;
+  int error;
+  int number;  // of the open; 0 when the file is rewritten in place
+};
+
+void PrintTo(const NoReplacementCase& c, std::ostream* out) { *out << c.name; }
+
+class NoReplacement : public ChannelListTest,
+                      public ::testing::WithParamInterface<std::tuple<NoReplacementCase, bool>> {};
+
+TEST_P(NoReplacement, RewritesInPlaceOrRefuses) {
+  const auto& [c, unnamed] = GetParam();
+  files.set_unnamed_temporaries(unnamed);
+  files.add_file("HELLO.RIP", "old");
+  const platform::FileIdentity identity = files.info("HELLO.RIP").identity;
+  files.fail_next(c.failing, c.error);
+  ASSERT_EQ(open_output(3, "HELLO.RIP"), c.number);
+  if (c.number == 0) {
+    write_text(channels, 3, text("new"));
+    channels.close(3);
+  }
+  EXPECT_EQ(files.content("HELLO.RIP"), c.number == 0 ? "new" : "old");
+  EXPECT_EQ(files.info("HELLO.RIP").identity, identity) << "not the same file";
+  EXPECT_EQ(files.paths(), std::vector<std::string>{"HELLO.RIP"});
+  EXPECT_EQ(files.open_handles(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoReplacement,
+    ::testing::Combine(
+        ::testing::Values(
+            NoReplacementCase{"NoInodeLeft", FileOperation::create_temporary, ENOSPC, 0},
+            NoReplacementCase{"QuotaReached", FileOperation::create_temporary, EDQUOT, 0},
+            NoReplacementCase{"StickyDirectory", FileOperation::create_temporary, EPERM, 0},
+            NoReplacementCase{"OwnerNotGiven", FileOperation::take_attributes, EPERM, 0},
+            NoReplacementCase{"AttributeUnsupported", FileOperation::take_attributes, EOPNOTSUPP,
+                              0},
+            NoReplacementCase{"NoRoomForAnAttribute", FileOperation::take_attributes, ENOSPC, 0},
+            NoReplacementCase{"AttributesFailing", FileOperation::take_attributes, EIO, 72},
+            NoReplacementCase{"TemporaryFailing", FileOperation::create_temporary, EIO, 72}),
+        ::testing::Bool()),
+    [](const auto& test) {
+      return std::string(std::get<0>(test.param).name) +
+             (std::get<1>(test.param) ? "Unnamed" : "Named");
+    });
+
+// A new file has mode 0600 until it is given a new file's permissions, which it has before any
+// byte is written; one whose permissions cannot be given is no file at all.
+TEST_F(ChannelListTest, ANewFileHasANewFilesPermissionsBeforeItsFirstByte) {
+  files.set_unnamed_temporaries(false);
+  std::uint32_t at_first_write = 0;
+  files.before_call = [&](const testing::VirtualFileSystem::Call& call) {
+    if (call.operation == FileOperation::write && at_first_write == 0) {
+      at_first_write = files.info(files.paths().front()).permissions;
+    }
+  };
+  ASSERT_EQ(open_output(3, "NEW.RIP"), 0);
+  write_text(channels, 3, text("new"));
+  channels.close(3);
+  EXPECT_EQ(at_first_write, testing::VirtualFileSystem::kNewFilePermissions);
+
+  files.fail_next(FileOperation::take_new_file_permissions, EIO);
+  EXPECT_EQ(open_output(4, "OTHER.RIP"), 72);
+  EXPECT_EQ(files.paths(), std::vector<std::string>{"NEW.RIP"});
+  EXPECT_EQ(files.open_handles(), 0U);
+}
 
 TEST_F(ChannelListTest, ADeviceIsWrittenDirectly) {
   files.add_device("PRN", "");
@@ -315,6 +423,60 @@ TEST_F(ChannelListTest, LetterCaseIsMatchedPerPathComponent) {
   ASSERT_EQ(open_input(3, "/SRV/BBS/DUP/x.BBS"), 0);
   EXPECT_EQ(read_line(channels, space, 3).view(), "upper") << "first match in byte order";
 }
+
+// Letter case over the whole ASCII alphabet: a name matches a file in any case, a new file is
+// made in capitals, and the bytes next to the letters (@ [ ` {, 32 apart as the letters are) are
+// no letters.
+struct LetterCaseRule {
+  std::string name;
+  std::string on_disk;  // a file holding "old", if not empty
+  std::string typed;
+  bool output;
+  int error;
+  std::map<std::string, std::string> after;  // every file afterwards, and its bytes
+};
+
+void PrintTo(const LetterCaseRule& c, std::ostream* out) { *out << c.name; }
+
+class LetterCase : public ChannelListTest, public ::testing::WithParamInterface<LetterCaseRule> {};
+
+TEST_P(LetterCase, MatchesAndMakesNamesAsPrescribed) {
+  const LetterCaseRule& c = GetParam();
+  if (!c.on_disk.empty()) files.add_file(c.on_disk, "old");
+  if (c.output) {
+    ASSERT_EQ(open_output(3, c.typed), c.error);
+    if (c.error == 0) {
+      write_text(channels, 3, text("new"));
+      channels.close(3);
+    }
+  } else {
+    ASSERT_EQ(open_input(2, c.typed), c.error);
+    if (c.error == 0) {
+      EXPECT_EQ(read_line(channels, space, 2).view(), "old");
+    }
+  }
+  std::map<std::string, std::string> after;
+  for (const std::string& path : files.paths()) after[path] = files.content(path);
+  EXPECT_EQ(after, c.after);
+}
+
+const std::string kSmall = "abcdefghijklmnopqrstuvwxyz";
+const std::string kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Alphabet, LetterCase,
+    ::testing::Values(
+        LetterCaseRule{
+            "SmallLettersFindCapitals", kCapitals, kSmall, false, 0, {{kCapitals, "old"}}},
+        LetterCaseRule{"CapitalsFindSmallLetters", kSmall, kCapitals, false, 0, {{kSmall, "old"}}},
+        LetterCaseRule{"BackquoteDoesNotFindAt", "@", "`", false, 53, {{"@", "old"}}},
+        LetterCaseRule{"AtDoesNotFindBackquote", "`", "@", false, 53, {{"`", "old"}}},
+        LetterCaseRule{"BraceDoesNotFindBracket", "[", "{", false, 53, {{"[", "old"}}},
+        LetterCaseRule{"BracketDoesNotFindBrace", "{", "[", false, 53, {{"{", "old"}}},
+        LetterCaseRule{
+            "NewFileInCapitals", "", kSmall + "@[`{", true, 0, {{kCapitals + "@[`{", "new"}}},
+        LetterCaseRule{"ExistingFileKeepsItsCase", kSmall, kCapitals, true, 0, {{kSmall, "new"}}}),
+    [](const auto& test) { return test.param.name; });
 
 // A lookup that fails for any reason but "not found" says nothing about which names exist, so
 // the open ends with that failure instead of guessing: no second file beside one in another
@@ -519,6 +681,52 @@ INSTANTIATE_TEST_SUITE_P(Steps, CommitFailures,
                          [](const auto& test) {
                            return std::string(testing::name_of(test.param.operation)) +
                                   (test.param.unnamed ? "Unnamed" : "Named");
+                         });
+
+// The close puts the new file's bytes on the disk before it gives the file the RIP name, so that
+// a crash leaves the old file or the whole new one: what the buffer holds is written, then the
+// file synced, named if it has no name, closed and moved into place.
+struct CommitCase {
+  bool unnamed;
+  bool buffered;  // the writes are held in the buffer of a copy in large blocks
+};
+
+void PrintTo(const CommitCase& c, std::ostream* out) {
+  *out << (c.unnamed ? "unnamed" : "named") << (c.buffered ? " buffered" : "");
+}
+
+class CommitOrder : public ChannelListTest, public ::testing::WithParamInterface<CommitCase> {};
+
+TEST_P(CommitOrder, SyncsTheNewFileBeforeItTakesTheName) {
+  const CommitCase& c = GetParam();
+  files.set_unnamed_temporaries(c.unnamed);
+  files.add_file("IN", "line\r\n");
+  files.add_file("OUT", "old");
+  ASSERT_EQ(open_input(2, "IN"), 0);
+  ASSERT_EQ(open_output(3, "OUT"), 0);
+  if (c.buffered) channels.copy_unseen(2, 3);
+  write_text(channels, 3, text("new"));
+  const std::size_t before = files.calls().size();
+  channels.close(3);
+  std::vector<FileOperation> steps;
+  for (std::size_t i = before; i < files.calls().size(); ++i) {
+    steps.push_back(files.calls()[i].operation);
+  }
+  std::vector<FileOperation> expected;
+  if (c.buffered) expected.push_back(FileOperation::write);
+  expected.push_back(FileOperation::sync);
+  if (c.unnamed) expected.push_back(FileOperation::link_temporary);
+  expected.insert(expected.end(), {FileOperation::close, FileOperation::rename});
+  EXPECT_EQ(steps, expected);
+  EXPECT_EQ(files.content("OUT"), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, CommitOrder,
+                         ::testing::Values(CommitCase{true, false}, CommitCase{false, false},
+                                           CommitCase{true, true}, CommitCase{false, true}),
+                         [](const auto& test) {
+                           return std::string(test.param.unnamed ? "Unnamed" : "Named") +
+                                  (test.param.buffered ? "Buffered" : "");
                          });
 
 }  // namespace

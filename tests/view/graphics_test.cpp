@@ -90,6 +90,23 @@ TEST(FloodFill, PaintsThePatternFixedToTheScreen) {
   }
 }
 
+TEST(FloodFill, FillsTheSameRegionAgainAndLeavesTheScreensLastPixel) {
+  // The rectangle of the first test filled in 14, then again in 2 from another seed; then the
+  // whole screen outside it in 3, which leaves the lower right corner, (639,349), unfilled.
+  const Terminal t =
+      testing::drawn(scene("c04|R0A0A2S1E|S010E|F1414"
+                           "04|S0102|F1F1404|S0103|F0101"
+                           "04"));
+  EXPECT_EQ(at(t, 50, 20), 2);
+  EXPECT_EQ(at(t, 11, 11), 2);
+  EXPECT_EQ(at(t, 99, 49), 2);
+  EXPECT_EQ(at(t, 10, 10), 4);
+  EXPECT_EQ(at(t, 0, 0), 3);
+  EXPECT_EQ(at(t, 638, 349), 3);
+  EXPECT_EQ(at(t, 639, 348), 3);
+  EXPECT_EQ(at(t, 639, 349), 0);
+}
+
 TEST(Line, PatternsStartAtTheUpperEnd) {
   // Dotted (3333: 0011 repeated) from (10,20) to (10,5), drawn from the upper end y=5.
   const Terminal t = testing::drawn(scene("c0F|=01000001|L0A0K0A05"));

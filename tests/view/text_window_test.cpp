@@ -180,6 +180,7 @@ TEST(TextWindow, WithoutWrapTextPastTheRightEdgeIsCut) {
   EXPECT_TRUE(cell_untouched(t, 7, 86, 4));           // the cell right of the window
   EXPECT_TRUE(cell_is(t, 4, 4, 7, 0, 1, 'N', 7, 0));  // the next line starts at column 0
   EXPECT_EQ(t.text_window().column(), 1);
+  EXPECT_EQ(t.text_window().cut_characters(), 3U);  // counted for the warning
 }
 
 TEST(TextWindow, WithWrapTextGoesOnAtTheNextLine) {
@@ -190,6 +191,7 @@ TEST(TextWindow, WithWrapTextGoesOnAtTheNextLine) {
   EXPECT_TRUE(cell_is(t, 0, 0, 8, 0, 1, 'X', 7, 0));
   EXPECT_TRUE(cell_is(t, 0, 0, 8, 1, 1, 'Y', 7, 0));
   EXPECT_TRUE(cell_untouched(t, 8, 5, 0));
+  EXPECT_EQ(t.text_window().cut_characters(), 0U);
 }
 
 TEST(TextWindow, ALineFeedOnTheLastRowScrollsTheWindow) {

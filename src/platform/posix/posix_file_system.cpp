@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string_view>
 
 #include "platform/posix/posix_calls.h"
@@ -22,6 +24,8 @@ HandleInfo info_of(const struct stat& status) {
     info.kind = FileKind::regular;
   } else if (S_ISDIR(status.st_mode)) {
     info.kind = FileKind::directory;
+  } else if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    info.kind = FileKind::stream;
   }
   info.identity = {static_cast<std::uint64_t>(status.st_dev),
                    static_cast<std::uint64_t>(status.st_ino)};
@@ -53,14 +57,32 @@ std::string temporary_name(std::string_view beside, unsigned number) {
   return name;
 }
 
+// The signals that end a run, and the interrupt key's, which ends it too once the handlers are
+// given back.
+sigset_t ending_signals() noexcept {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) sigaddset(&signals, signal);
+  return signals;
+}
+
+// Whether a termination signal has come while blocked that `before` did not block: one that the
+// run would have acted on.
+bool termination_pending(SystemCalls& calls, const sigset_t& before) noexcept {
+  sigset_t pending;
+  if (calls.sigpending(&pending) != 0) return false;
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    if (sigismember(&pending, signal) == 1 && sigismember(&before, signal) == 0) return true;
+  }
+  return false;
+}
+
 // Keeps the signals that end the run away while a temporary's name is made and recorded, so
 // that a name that exists is always one the termination handler knows.
 class TerminationBlocked {
  public:
   TerminationBlocked() noexcept {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) sigaddset(&blocked, signal);
+    const sigset_t blocked = ending_signals();
     ::sigprocmask(SIG_BLOCK, &blocked, &previous_);
   }
   TerminationBlocked(const TerminationBlocked&) = delete;
@@ -73,6 +95,77 @@ class TerminationBlocked {
 
 // How many names are tried before giving up when each one is taken.
 constexpr unsigned kNameAttempts = 100;
+
+// Only this process's user may open a temporary until it has what it is to have: the old file's
+// owner, group and mode, or a new file's.
+constexpr mode_t kTemporaryMode = 0600;
+
+constexpr const char* kAccessList = "system.posix_acl_access";
+constexpr const char* kDefaultAccessList = "system.posix_acl_default";
+
+// A value of unknown length, such as an extended attribute or the list of their names, read with
+// `read(buffer, size)`, which asks for the length when given no buffer. Grown and read again if it
+// grew meanwhile.
+template <typename Read>
+Result<std::string> read_sized(Read read) {
+  try {
+    for (;;) {
+      const ssize_t needed = retry_on_interrupt([&] { return read(nullptr, 0); });
+      if (needed < 0) return {.error = errno};
+      std::string value(static_cast<std::size_t>(needed), '\0');
+      const ssize_t got = retry_on_interrupt([&] { return read(value.data(), value.size()); });
+      if (got >= 0) {
+        value.resize(static_cast<std::size_t>(got));
+        return {.value = std::move(value)};
+      }
+      if (errno != ERANGE) return {.error = errno};
+    }
+  } catch (const std::bad_alloc&) {
+    return {.error = ENOMEM};
+  }
+}
+
+// The permission bits that a directory's default access control list gives a file made there
+// with mode 0666: those of its owner, mask (or owning group, without a mask) and other entries,
+// without execute. Its other entries the system copies into the new file itself. The list is the
+// system's own layout: a 4-byte version, then entries of a 2-byte tag, 2-byte permissions and
+// 4-byte id, little-endian.
+std::optional<mode_t> mode_from_default_list(std::string_view list) {
+  constexpr std::size_t kHeader = 4;
+  constexpr std::size_t kEntry = 8;
+  constexpr unsigned kOwner = 0x01;
+  constexpr unsigned kOwningGroup = 0x04;
+  constexpr unsigned kMask = 0x10;
+  constexpr unsigned kOther = 0x20;
+  if (list.size() < kHeader || (list.size() - kHeader) % kEntry != 0) return std::nullopt;
+  const auto field = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(list[at])) |
+           static_cast<unsigned>(static_cast<unsigned char>(list[at + 1])) << 8U;
+  };
+  unsigned owner = 0;
+  unsigned group = 0;
+  unsigned other = 0;
+  bool masked = false;
+  for (std::size_t at = kHeader; at < list.size(); at += kEntry) {
+    const unsigned tag = field(at);
+    const unsigned bits = field(at + 2) & 06U;
+    if (tag == kOwner) owner = bits;
+    if (tag == kOther) other = bits;
+    if (tag == kMask) {
+      group = bits;
+      masked = true;
+    }
+    if (tag == kOwningGroup && !masked) group = bits;
+  }
+  return static_cast<mode_t>(owner << 6U | group << 3U | other);
+}
+
+// The process's umask, which the system offers only by setting it.
+mode_t current_umask() noexcept {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
 
 }  // namespace
 
@@ -142,6 +235,11 @@ int PosixFileSystem::probe(const std::string& path) {
   return retry_on_interrupt([&] { return calls_.stat(path.c_str(), &status); }) == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::may_write(const std::string& path) {
+  return retry_on_interrupt([&] { return calls_.access_for_writing(path.c_str()); }) == 0 ? 0
+                                                                                          : errno;
+}
+
 Result<std::vector<std::string>> PosixFileSystem::list_directory(const std::string& path) {
   DIR* opened = nullptr;
   do {
@@ -187,12 +285,29 @@ Result<std::string> PosixFileSystem::follow_links(const std::string& path) {
   return {.error = ELOOP};
 }
 
+// A sticky directory lets only the owner of a file, or of the directory, rename over it.
+bool PosixFileSystem::rename_refused_over(const std::string& beside) {
+  const uid_t user = ::geteuid();
+  if (user == 0) return false;
+  const std::string_view directory = directory_part(beside);
+  const std::string where = directory.empty() ? std::string(".") : std::string(directory);
+  struct stat status {};
+  if (retry_on_interrupt([&] { return calls_.stat(where.c_str(), &status); }) != 0 ||
+      (status.st_mode & S_ISVTX) == 0 || status.st_uid == user) {
+    return false;
+  }
+  return retry_on_interrupt([&] { return calls_.stat(beside.c_str(), &status); }) == 0 &&
+         status.st_uid != user;
+}
+
 Result<Temporary> PosixFileSystem::create_temporary(const std::string& beside) {
+  if (rename_refused_over(beside)) return {.error = EPERM};
   if (unnamed_temporaries_) {
     const std::string_view directory = directory_part(beside);
     const std::string where = directory.empty() ? std::string(".") : std::string(directory);
-    const int fd = retry_on_interrupt(
-        [&] { return calls_.open(where.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666); });
+    const int fd = retry_on_interrupt([&] {
+      return calls_.open(where.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, kTemporaryMode);
+    });
     if (fd >= 0) return {.value = {.handle = fd, .path = {}}};
     // A file system or kernel without unnamed files says so in one of these ways; any other
     // failure (no permission, no directory) is the directory's own.
@@ -202,7 +317,8 @@ Result<Temporary> PosixFileSystem::create_temporary(const std::string& beside) {
     std::string name = temporary_name(beside, ++temporaries_named_);
     const TerminationBlocked blocked;
     const int fd = retry_on_interrupt([&] {
-      return calls_.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+      return calls_.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                         kTemporaryMode);
     });
     if (fd >= 0) {
       temporary_name_.set(name);
@@ -213,20 +329,68 @@ Result<Temporary> PosixFileSystem::create_temporary(const std::string& beside) {
   return {.error = EEXIST};
 }
 
-int PosixFileSystem::take_attributes(Handle handle, const HandleInfo& from) {
-  // Owner first: changing the owner clears the set-user-ID and set-group-ID bits. Only a
-  // privileged process may give a file away, so an ordinary one keeps its own and tries the group
-  // alone, which it may give when it belongs to that group.
+int PosixFileSystem::take_attributes(Handle handle, const std::string& old,
+                                     const HandleInfo& from) {
+  // Owner and group first: changing them clears the set-user-ID and set-group-ID bits, which the
+  // mode then gives back. The system lets an ordinary user give a file neither another owner nor
+  // a group the user is not in: then the new file cannot be the old one, and the caller knows.
   if (retry_on_interrupt([&] { return calls_.fchown(handle, from.owner, from.group); }) != 0) {
-    if (errno != EPERM) return errno;
-    if (retry_on_interrupt(
-            [&] { return calls_.fchown(handle, static_cast<uid_t>(-1), from.group); }) != 0 &&
-        errno != EPERM) {
+    return errno;
+  }
+  if (const int error = copy_extended_attributes(old, handle); error != 0) return error;
+  // Last, since an access control list set above sets the permission bits too.
+  return retry_on_interrupt([&] { return calls_.fchmod(handle, from.permissions); }) == 0 ? 0
+                                                                                          : errno;
+}
+
+// Every extended attribute of `from` onto `to`, an access control list among them; one that `to`
+// already holds with the same value (a security label the system gave it) is left alone. An
+// access control list that `to` has from its directory's default list, and `from` lacks, goes.
+int PosixFileSystem::copy_extended_attributes(const std::string& from, Handle to) {
+  auto names = read_sized(
+      [&](char* buffer, std::size_t size) { return calls_.listxattr(from.c_str(), buffer, size); });
+  if (names.error == EOPNOTSUPP) names = {};  // a file system without them: there are none
+  if (names.error != 0) return names.error;
+  bool has_access_list = false;
+  for (std::size_t at = 0; at < names.value.size();) {
+    const std::string name(names.value.c_str() + at);
+    at += name.size() + 1;
+    if (name.empty()) continue;
+    has_access_list = has_access_list || name == kAccessList;
+    const auto value = read_sized([&](char* buffer, std::size_t size) {
+      return calls_.getxattr(from.c_str(), name.c_str(), buffer, size);
+    });
+    if (value.error == ENODATA) continue;  // removed since it was listed
+    if (value.error != 0) return value.error;
+    const auto present = read_sized([&](char* buffer, std::size_t size) {
+      return calls_.fgetxattr(to, name.c_str(), buffer, size);
+    });
+    if (present.error == 0 && present.value == value.value) continue;
+    if (retry_on_interrupt([&] {
+          return calls_.fsetxattr(to, name.c_str(), value.value.data(), value.value.size(), 0);
+        }) != 0) {
       return errno;
     }
   }
-  return retry_on_interrupt([&] { return calls_.fchmod(handle, from.permissions); }) == 0 ? 0
-                                                                                          : errno;
+  if (!has_access_list &&
+      retry_on_interrupt([&] { return calls_.fremovexattr(to, kAccessList); }) != 0 &&
+      errno != ENODATA && errno != EOPNOTSUPP) {
+    return errno;
+  }
+  return 0;
+}
+
+int PosixFileSystem::take_new_file_permissions(Handle handle, const std::string& beside) {
+  const std::string_view directory = directory_part(beside);
+  const std::string where = directory.empty() ? std::string(".") : std::string(directory);
+  const auto list = read_sized([&](char* buffer, std::size_t size) {
+    return calls_.getxattr(where.c_str(), kDefaultAccessList, buffer, size);
+  });
+  if (list.error != 0 && list.error != ENODATA && list.error != EOPNOTSUPP) return list.error;
+  const std::optional<mode_t> listed =
+      list.error == 0 ? mode_from_default_list(list.value) : std::nullopt;
+  const mode_t mode = listed ? *listed : 0666 & ~current_umask();
+  return retry_on_interrupt([&] { return calls_.fchmod(handle, mode); }) == 0 ? 0 : errno;
 }
 
 int PosixFileSystem::sync(Handle handle) {
@@ -255,11 +419,30 @@ Result<std::string> PosixFileSystem::link_temporary(Handle handle, const std::st
   return {.error = EEXIST};
 }
 
+// Putting the temporary in place is the conversion's last step that can fail: from just before
+// it to the process's end, the signals that end a run stay blocked, so that a run whose new file
+// holds the RIP name always ends with the status that says so (one that comes meanwhile is
+// dropped at the exit). A termination signal that came before is acted on first: the temporary
+// is thrown away and the signal ends the process, the old file untouched.
 int PosixFileSystem::rename(const std::string& from, const std::string& to) {
-  if (retry_on_interrupt([&] { return calls_.rename(from.c_str(), to.c_str()); }) != 0) {
-    return errno;
+  const bool committing = temporary_name_.holds(from);
+  sigset_t before;
+  sigemptyset(&before);
+  if (committing) {
+    const sigset_t ending = ending_signals();
+    ::sigprocmask(SIG_BLOCK, &ending, &before);
+    if (termination_pending(calls_, before)) {
+      static_cast<void>(remove(from));
+      ::sigprocmask(SIG_SETMASK, &before, nullptr);  // the signal is delivered here
+      return EINTR;  // only reached when its handler let the process go on
+    }
   }
-  if (temporary_name_.holds(from)) temporary_name_.clear();
+  if (retry_on_interrupt([&] { return calls_.rename(from.c_str(), to.c_str()); }) != 0) {
+    const int error = errno;
+    if (committing) ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return error;
+  }
+  if (committing) temporary_name_.clear();
   return 0;
 }
 

@@ -32,17 +32,22 @@ class PosixFileSystem final : public FileSystem {
   int make_raw(Handle handle) override;
   int close(Handle handle) override;
   int probe(const std::string& path) override;
+  int may_write(const std::string& path) override;
   Result<std::vector<std::string>> list_directory(const std::string& path) override;
   Result<HandleInfo> status(const std::string& path) override;
   Result<std::string> follow_links(const std::string& path) override;
   Result<Temporary> create_temporary(const std::string& beside) override;
-  int take_attributes(Handle handle, const HandleInfo& from) override;
+  int take_attributes(Handle handle, const std::string& old, const HandleInfo& from) override;
+  int take_new_file_permissions(Handle handle, const std::string& beside) override;
   int sync(Handle handle) override;
   Result<std::string> link_temporary(Handle handle, const std::string& beside) override;
   int rename(const std::string& from, const std::string& to) override;
   int remove(const std::string& path) override;
 
  private:
+  int copy_extended_attributes(const std::string& from, Handle to);
+  [[nodiscard]] bool rename_refused_over(const std::string& beside);
+
   RawTerminals& raw_terminals_;
   TemporaryName& temporary_name_;
   SystemCalls& calls_;

@@ -1,6 +1,9 @@
 #include "platform/posix/posix_machine.h"
 
+#include <elf.h>
 #include <fcntl.h>
+#include <link.h>
+#include <sys/auxv.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -8,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "platform/posix/posix_calls.h"
@@ -50,9 +55,53 @@ std::uint64_t room(std::uint64_t limit, std::uint64_t in_use) {
   return limit > in_use ? limit - in_use : 0;
 }
 
+// The kernel's version as its vDSO records it, in the note named "Linux" that the kernel puts
+// there at build time: (major << 16) + (minor << 8) + patch level. The vDSO is mapped into every
+// process, so this costs no system call; nothing when the process has none or it holds no note.
+std::optional<PlatformVersion> vdso_version() {
+  const auto base = ::getauxval(AT_SYSINFO_EHDR);
+  if (base == 0) {
+    return std::nullopt;
+  }
+  const auto* const header = reinterpret_cast<const ElfW(Ehdr)*>(base);
+  if (std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0) {
+    return std::nullopt;
+  }
+  const auto* const segments = reinterpret_cast<const ElfW(Phdr)*>(base + header->e_phoff);
+  for (std::size_t i = 0; i < header->e_phnum; ++i) {
+    if (segments[i].p_type != PT_NOTE) {
+      continue;
+    }
+    // A note segment is mapped where its file offset says, in the vDSO's one mapping.
+    const auto* at = reinterpret_cast<const unsigned char*>(base + segments[i].p_offset);
+    const unsigned char* const end = at + segments[i].p_filesz;
+    const auto aligned = [](std::size_t length) { return (length + 3) & ~std::size_t{3}; };
+    while (at + sizeof(ElfW(Nhdr)) <= end) {
+      ElfW(Nhdr) note{};
+      std::memcpy(&note, at, sizeof note);
+      const unsigned char* const name = at + sizeof note;
+      const unsigned char* const description = name + aligned(note.n_namesz);
+      if (description + aligned(note.n_descsz) > end) {
+        break;
+      }
+      if (note.n_namesz == 6 && std::memcmp(name, "Linux", 6) == 0 && note.n_type == 0 &&
+          note.n_descsz == 4) {
+        std::uint32_t code = 0;
+        std::memcpy(&code, description, sizeof code);
+        return PlatformVersion{static_cast<int>(code >> 16), static_cast<int>((code >> 8) & 0xFF)};
+      }
+      at = description + aligned(note.n_descsz);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 PlatformVersion PosixMachine::version() {
+  if (const auto recorded = vdso_version()) {
+    return *recorded;
+  }
   utsname names{};
   if (::uname(&names) != 0) {
     return {};
@@ -68,6 +117,12 @@ PlatformVersion PosixMachine::version() {
 ProcessorClass PosixMachine::processor_class() { return ProcessorClass::thirty_two_bit; }
 
 std::uint64_t PosixMachine::memory_obtainable() {
+  // Without a limit there is no room to count: what is in use is read only under one.
+  const std::uint64_t address_limit = soft_limit(RLIMIT_AS);
+  const std::uint64_t data_limit = soft_limit(RLIMIT_DATA);
+  if (address_limit == kUnlimited && data_limit == kUnlimited) {
+    return kUnlimited;
+  }
   // The address space and the data mappings in use, in pages: the first and sixth fields. Read
   // into a buffer of its own: this is asked before the process knows that it has memory to spare.
   std::array<char, 256> buffer{};
@@ -94,8 +149,8 @@ std::uint64_t PosixMachine::memory_obtainable() {
   }
   const long page = ::sysconf(_SC_PAGESIZE);
   const std::uint64_t page_size = page > 0 ? static_cast<std::uint64_t>(page) : 4096;
-  return std::min(room(soft_limit(RLIMIT_AS), size_pages * page_size),
-                  room(soft_limit(RLIMIT_DATA), data_pages * page_size));
+  return std::min(room(address_limit, size_pages * page_size),
+                  room(data_limit, data_pages * page_size));
 }
 
 }  // namespace tessarel::platform

@@ -34,6 +34,7 @@ class PosixPlatform final : public Platform {
   [[nodiscard]] Clock& clock() override { return clock_; }
   [[nodiscard]] Speaker& speaker() override { return speaker_; }
   [[nodiscard]] StandardOutput& standard_output() override { return standard_output_; }
+  [[nodiscard]] StandardOutput& standard_error() override { return standard_error_; }
   [[nodiscard]] std::span<const char* const> environment() override;
 
  private:
@@ -48,6 +49,7 @@ class PosixPlatform final : public Platform {
   PosixSignals signals_{&terminal_.ending(), &raw_terminals_, &temporary_name_};
   PosixUserTerminal user_terminal_{terminal_, raw_terminals_};
   PosixStandardOutput standard_output_;
+  PosixStandardOutput standard_error_{STDERR_FILENO};
 };
 
 }  // namespace tessarel::platform

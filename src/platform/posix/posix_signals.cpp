@@ -38,19 +38,24 @@ void PosixSignals::take_over() noexcept {
   ending = ending_;
   raw_terminals = raw_terminals_;
   temporary_name = temporary_name_;
+
+  // Each handler is put in place by the call that also returns the one it replaces. A signal that
+  // the parent process set to be ignored gets its SIG_IGN back; until then the handled signals
+  // are blocked, so that one arriving meanwhile is dropped by SIG_IGN as it would have been.
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (const int signal : kHandled) {
+    sigaddset(&handled, signal);
+  }
+  sigset_t mask_before;
+  const bool blocked = ::sigprocmask(SIG_BLOCK, &handled, &mask_before) == 0;
   for (std::size_t i = 0; i < kHandled.size(); ++i) {
     Saved& saved = saved_[i];
-    // A signal that the parent process set to be ignored stays ignored.
-    if (saved.taken || ::sigaction(kHandled[i], nullptr, &saved.previous) != 0 ||
-        saved.previous.sa_handler == SIG_IGN) {
+    if (saved.taken) {
       continue;
     }
-
     struct sigaction handler {};
-    sigemptyset(&handler.sa_mask);
-    for (const int other : kHandled) {
-      sigaddset(&handler.sa_mask, other);
-    }
+    handler.sa_mask = handled;
     if (kHandled[i] == SIGINT) {
       handler.sa_handler = on_interrupt;
       // A blocked read carries on after the interrupt key: the key only sets the request.
@@ -58,19 +63,29 @@ void PosixSignals::take_over() noexcept {
     } else {
       handler.sa_handler = on_termination;
     }
-    saved.taken = ::sigaction(kHandled[i], &handler, nullptr) == 0;
+    if (::sigaction(kHandled[i], &handler, &saved.previous) != 0) {
+      continue;
+    }
+    saved.taken = saved.previous.sa_handler != SIG_IGN;
+    if (!saved.taken) {
+      ::sigaction(kHandled[i], &saved.previous, nullptr);
+    }
   }
+  if (blocked) {
+    ::sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+  }
+
   // A write to a pipe without a reader, or past the file-size limit, then fails with its error,
   // which the run reports, instead of ending the process by the signal.
   for (std::size_t i = 0; i < kIgnored.size(); ++i) {
     Saved& saved = saved_ignored_[i];
-    if (saved.taken || ::sigaction(kIgnored[i], nullptr, &saved.previous) != 0) {
+    if (saved.taken) {
       continue;
     }
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    saved.taken = ::sigaction(kIgnored[i], &ignore, nullptr) == 0;
+    saved.taken = ::sigaction(kIgnored[i], &ignore, &saved.previous) == 0;
   }
 }
 

@@ -3,7 +3,7 @@
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 
-#include <cmath>
+#include <limits>
 
 namespace tessarel::platform {
 namespace {
@@ -16,6 +16,17 @@ bool accepts_tone_ioctl(const PosixTerminal& terminal) {
   return terminal.interactive() && ::ioctl(terminal.descriptor(), KIOCSOUND, 0) == 0;
 }
 
+// The nearest whole number of timer cycles, halves rounded up; no tone (0) where the frequency
+// gives none that the ioctl can take. Done by hand: the mathematics library would be loaded at
+// every start-up for this one rounding.
+long timer_cycles(double frequency_hz) {
+  const double cycles = kTimerClockHz / frequency_hz;
+  if (!(cycles >= 0.0 && cycles < static_cast<double>(std::numeric_limits<long>::max()))) {
+    return 0;
+  }
+  return static_cast<long>(cycles + 0.5);
+}
+
 }  // namespace
 
 PosixSpeaker::PosixSpeaker(PosixTerminal& terminal)
@@ -25,8 +36,7 @@ PosixSpeaker::~PosixSpeaker() { silence(); }
 
 void PosixSpeaker::sound(double frequency_hz) {
   if (tone_ioctl_) {
-    const long period = std::lround(kTimerClockHz / frequency_hz);
-    ::ioctl(terminal_.descriptor(), KIOCSOUND, period);
+    ::ioctl(terminal_.descriptor(), KIOCSOUND, timer_cycles(frequency_hz));
   } else if (terminal_.interactive()) {
     terminal_.write("\a");
   }

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <unistd.h>
+
 #include "platform/standard_output.h"
 
 namespace tessarel::platform {
 
-// File descriptor 1.
+// Standard output, or another file descriptor given.
 class PosixStandardOutput final : public StandardOutput {
  public:
-  void write(std::string_view bytes) noexcept override;
+  explicit PosixStandardOutput(int descriptor = STDOUT_FILENO) noexcept : descriptor_(descriptor) {}
+  int write(std::string_view bytes) noexcept override;
+
+ private:
+  int descriptor_;
 };
 
 }  // namespace tessarel::platform

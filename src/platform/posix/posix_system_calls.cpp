@@ -1,6 +1,7 @@
 #include "platform/posix/posix_system_calls.h"
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,6 +36,10 @@ int SystemCalls::ftruncate(int fd, off_t length) noexcept { return ::ftruncate(f
 
 DIR* SystemCalls::opendir(const char* path) noexcept { return ::opendir(path); }
 
+int SystemCalls::access_for_writing(const char* path) noexcept {
+  return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
+}
+
 ssize_t SystemCalls::readlink(const char* path, char* buffer, std::size_t size) noexcept {
   return ::readlink(path, buffer, size);
 }
@@ -55,6 +60,30 @@ int SystemCalls::linkat(int from_directory, const char* from, int to_directory, 
 int SystemCalls::rename(const char* from, const char* to) noexcept { return ::rename(from, to); }
 
 int SystemCalls::unlink(const char* path) noexcept { return ::unlink(path); }
+
+int SystemCalls::sigpending(sigset_t* pending) noexcept { return ::sigpending(pending); }
+
+ssize_t SystemCalls::listxattr(const char* path, char* names, std::size_t size) noexcept {
+  return ::listxattr(path, names, size);
+}
+
+ssize_t SystemCalls::fgetxattr(int fd, const char* name, void* value, std::size_t size) noexcept {
+  return ::fgetxattr(fd, name, value, size);
+}
+
+int SystemCalls::fsetxattr(int fd, const char* name, const void* value, std::size_t size,
+                           int flags) noexcept {
+  return ::fsetxattr(fd, name, value, size, flags);
+}
+
+int SystemCalls::fremovexattr(int fd, const char* name) noexcept {
+  return ::fremovexattr(fd, name);
+}
+
+ssize_t SystemCalls::getxattr(const char* path, const char* name, void* value,
+                              std::size_t size) noexcept {
+  return ::getxattr(path, name, value, size);
+}
 
 SystemCalls& system_calls() noexcept {
   static SystemCalls calls;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -25,6 +26,7 @@ class SystemCalls {
   virtual ssize_t write(int fd, const void* bytes, std::size_t size) noexcept;
   virtual int ftruncate(int fd, off_t length) noexcept;
   virtual DIR* opendir(const char* path) noexcept;
+  virtual int access_for_writing(const char* path) noexcept;  // faccessat, W_OK, AT_EACCESS
   virtual ssize_t readlink(const char* path, char* buffer, std::size_t size) noexcept;
   virtual int fchown(int fd, uid_t owner, gid_t group) noexcept;
   virtual int fchmod(int fd, mode_t mode) noexcept;
@@ -33,6 +35,14 @@ class SystemCalls {
                      int flags) noexcept;
   virtual int rename(const char* from, const char* to) noexcept;
   virtual int unlink(const char* path) noexcept;
+  virtual int sigpending(sigset_t* pending) noexcept;
+  virtual ssize_t listxattr(const char* path, char* names, std::size_t size) noexcept;
+  virtual ssize_t fgetxattr(int fd, const char* name, void* value, std::size_t size) noexcept;
+  virtual int fsetxattr(int fd, const char* name, const void* value, std::size_t size,
+                        int flags) noexcept;
+  virtual int fremovexattr(int fd, const char* name) noexcept;
+  virtual ssize_t getxattr(const char* path, const char* name, void* value,
+                           std::size_t size) noexcept;
 };
 
 // The system's own calls.

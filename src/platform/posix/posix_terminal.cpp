@@ -28,10 +28,18 @@ bool locale_is_utf8() {
 
 PosixTerminal::PosixTerminal() : PosixTerminal(STDERR_FILENO) {}
 
-PosixTerminal::PosixTerminal(int fd)
-    : fd_(fd), interactive_(::isatty(fd) == 1), utf8_(locale_is_utf8()), ending_(fd) {}
+PosixTerminal::PosixTerminal(int fd) : fd_(fd), interactive_(::isatty(fd) == 1), ending_(fd) {}
+
+bool PosixTerminal::utf8() const {
+  if (!utf8_) utf8_ = locale_is_utf8();
+  return *utf8_;
+}
 
 std::optional<TerminalSize> PosixTerminal::size() {
+  // Only a terminal has a window; anything else would refuse the ioctl.
+  if (!interactive_) {
+    return std::nullopt;
+  }
   winsize window{};
   if (::ioctl(fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
     return std::nullopt;

@@ -22,7 +22,8 @@ class PosixTerminal final : public Terminal {
 
   [[nodiscard]] bool interactive() const override { return interactive_; }
   [[nodiscard]] std::optional<TerminalSize> size() override;
-  [[nodiscard]] bool utf8() const override { return utf8_; }
+  // Asks the user's locale the first time only: a run that shows nothing but ASCII never does.
+  [[nodiscard]] bool utf8() const override;
   void write(std::string_view bytes) override;
   void set_ending_for_signals(std::string_view bytes) noexcept override;
 
@@ -35,7 +36,7 @@ class PosixTerminal final : public Terminal {
  private:
   int fd_;
   bool interactive_;
-  bool utf8_;
+  mutable std::optional<bool> utf8_;
   TerminalEnding ending_;
 };
 

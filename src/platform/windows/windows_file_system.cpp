@@ -42,6 +42,8 @@ Result<HandleInfo> info_of(HANDLE system, bool consoles_are_terminals) {
     DWORD mode = 0;
     info.kind = consoles_are_terminals && ::GetConsoleMode(system, &mode) != 0 ? FileKind::terminal
                                                                                : FileKind::other;
+  } else if (type == FILE_TYPE_PIPE) {
+    info.kind = FileKind::stream;
   } else if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
     return {.error = last_error()};
   }
@@ -306,7 +308,12 @@ Result<Temporary> WindowsFileSystem::create_temporary(const std::string& beside)
 
 // A new file's rights come from its directory on Windows; there are no permission bits, owner or
 // group to give it.
-int WindowsFileSystem::take_attributes(Handle handle, const HandleInfo& /*from*/) {
+int WindowsFileSystem::take_attributes(Handle handle, const std::string& /*old*/,
+                                       const HandleInfo& /*from*/) {
+  return system_handle(handle) == nullptr ? EBADF : 0;
+}
+
+int WindowsFileSystem::take_new_file_permissions(Handle handle, const std::string& /*beside*/) {
   return system_handle(handle) == nullptr ? EBADF : 0;
 }
 

@@ -40,7 +40,8 @@ class WindowsFileSystem final : public FileSystem {
   Result<HandleInfo> status(const std::string& path) override;
   Result<std::string> follow_links(const std::string& path) override;
   Result<Temporary> create_temporary(const std::string& beside) override;
-  int take_attributes(Handle handle, const HandleInfo& from) override;
+  int take_attributes(Handle handle, const std::string& old, const HandleInfo& from) override;
+  int take_new_file_permissions(Handle handle, const std::string& beside) override;
   int sync(Handle handle) override;
   Result<std::string> link_temporary(Handle handle, const std::string& beside) override;
   int rename(const std::string& from, const std::string& to) override;

@@ -33,6 +33,7 @@ class WindowsPlatform final : public Platform {
   [[nodiscard]] Clock& clock() override { return clock_; }
   [[nodiscard]] Speaker& speaker() override { return speaker_; }
   [[nodiscard]] StandardOutput& standard_output() override { return standard_output_; }
+  [[nodiscard]] StandardOutput& standard_error() override { return standard_error_; }
   [[nodiscard]] std::span<const char* const> environment() override;
 
  private:
@@ -47,6 +48,7 @@ class WindowsPlatform final : public Platform {
   WindowsSignals signals_{console_, raw_consoles_, temporary_name_};
   WindowsUserTerminal user_terminal_{console_, raw_consoles_};
   WindowsStandardOutput standard_output_;
+  WindowsStandardOutput standard_error_{WindowsStandardOutput::Stream::error};
 };
 
 }  // namespace tessarel::platform

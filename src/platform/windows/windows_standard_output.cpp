@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace tessarel::platform {
@@ -19,8 +20,11 @@ bool write_all(void* handle, std::string_view bytes) noexcept {
   return true;
 }
 
-void WindowsStandardOutput::write(std::string_view bytes) noexcept {
-  static_cast<void>(write_all(::GetStdHandle(STD_OUTPUT_HANDLE), bytes));
+int WindowsStandardOutput::write(std::string_view bytes) noexcept {
+  const DWORD which = stream_ == Stream::error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+  if (write_all(::GetStdHandle(which), bytes)) return 0;
+  // A full disk is what a failed write of an answer most often is; the rest are input/output.
+  return ::GetLastError() == ERROR_DISK_FULL ? ENOSPC : EIO;
 }
 
 }  // namespace tessarel::platform

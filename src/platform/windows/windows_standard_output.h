@@ -4,10 +4,15 @@
 
 namespace tessarel::platform {
 
-// The process's standard output handle.
+// The process's standard output handle, or its standard error handle.
 class WindowsStandardOutput final : public StandardOutput {
  public:
-  void write(std::string_view bytes) noexcept override;
+  enum class Stream { output, error };
+  explicit WindowsStandardOutput(Stream stream = Stream::output) noexcept : stream_(stream) {}
+  int write(std::string_view bytes) noexcept override;
+
+ private:
+  Stream stream_;
 };
 
 // Writes all bytes to a handle, write after write, until they are taken or a write takes none or

@@ -1,6 +1,7 @@
 // The real binary under a data-size limit too small for a run.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -81,6 +82,50 @@ TEST_F(UnderADataLimit, EveryLowLimitEndsTheRunAsTheProgramSays) {
     }
   }
   EXPECT_GT(too_big, 0) << "no limit reached the start-up check";
+}
+
+// The system calls of one conversion without a terminal, as strace lists them, one a line.
+std::string traced_conversion(const testing::TempDir& dir, const std::string& rip_before) {
+  dir.write("TESSAREL.CFG", "\r\nT\r\n");
+  dir.write("HELLO1.BBS", "Hello\r\n");
+  if (!rip_before.empty()) dir.write("HELLO1.RIP", rip_before);
+  const std::string trace = (dir.path() / "trace").string();
+  const auto run = testing::run_tessarel(
+      {"HELLO1.BBS"}, {.directory = dir.path(), .wrapper = {"strace", "-f", "-o", trace, "--"}});
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_EQ(dir.read("HELLO1.RIP"), testing::expected_rip("T", "Hello\r\n"));
+  return dir.read("trace");
+}
+
+std::size_t count_of(const std::string& text, const std::string& word) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// A batch run pays at start-up only for what it uses: no locale for a screen it does not have,
+// no window size of a terminal it does not have, no mathematics library, no kernel name or memory
+// figures when nothing limits the memory, each handler set by the call that saves the old one,
+// and an existing RIP file asked whether it may be written without being opened.
+TEST(StartUpCalls, AConversionWithoutATerminalMakesOnlyTheCallsItNeeds) {
+  if (kSanitized) GTEST_SKIP() << "a sanitized binary makes the sanitizer's calls too";
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+  if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "strace may not trace here";
+  }
+  const testing::TempDir dir;
+  const std::string trace = traced_conversion(dir, "an older conversion\r\n");
+
+  for (const char* absent : {"locale", "libm.so", "/proc/self/statm", "uname(", "TIOCGWINSZ",
+                             "gconv", "\"HELLO1.RIP\", O_WRONLY"}) {
+    EXPECT_EQ(count_of(trace, absent), 0U) << absent << " in\n" << trace;
+  }
+  EXPECT_EQ(count_of(trace, "faccessat"), 1U) << trace;
+  // Six signals, each taken over with one call and given back with one.
+  EXPECT_EQ(count_of(trace, "rt_sigaction("), 12U) << trace;
+  EXPECT_EQ(count_of(trace, "exited with 0"), 1U) << trace;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,6 +81,26 @@ class InterruptingCalls final : public SystemCalls {
   DIR* opendir(const char* path) noexcept override {
     return interrupt("opendir") ? nullptr : SystemCalls::opendir(path);
   }
+  int fchown(int fd, uid_t owner, gid_t group) noexcept override {
+    return interrupt("fchown") ? -1 : SystemCalls::fchown(fd, owner, group);
+  }
+  int fchmod(int fd, mode_t mode) noexcept override {
+    return interrupt("fchmod") ? -1 : SystemCalls::fchmod(fd, mode);
+  }
+  ssize_t listxattr(const char* path, char* names, std::size_t size) noexcept override {
+    return interrupt("listxattr") ? -1 : SystemCalls::listxattr(path, names, size);
+  }
+  ssize_t getxattr(const char* path, const char* name, void* value,
+                   std::size_t size) noexcept override {
+    return interrupt("getxattr") ? -1 : SystemCalls::getxattr(path, name, value, size);
+  }
+  ssize_t fgetxattr(int fd, const char* name, void* value, std::size_t size) noexcept override {
+    return interrupt("fgetxattr") ? -1 : SystemCalls::fgetxattr(fd, name, value, size);
+  }
+  int fsetxattr(int fd, const char* name, const void* value, std::size_t size,
+                int flags) noexcept override {
+    return interrupt("fsetxattr") ? -1 : SystemCalls::fsetxattr(fd, name, value, size, flags);
+  }
 
   int cut_writes = 0;
 
@@ -149,6 +170,36 @@ TEST(PosixFileSystem, EveryCallThatASignalInterruptsIsMadeAgain) {
 
   for (const char* call :
        {"open", "close", "fstat", "stat", "pread", "read", "write", "ftruncate", "opendir"}) {
+    EXPECT_GT(calls.interrupted(call), 0) << call << " was never interrupted";
+  }
+}
+
+// The same for the calls that give a temporary what is set on the old file.
+TEST(PosixFileSystem, EveryCallThatGivesAttributesIsMadeAgainWhenInterrupted) {
+  const TempDir dir;
+  const std::string old = dir.write("OLD.RIP", "old").string();
+  if (::setxattr(old.c_str(), "user.note", "keep", 4, 0) != 0) {
+    GTEST_SKIP() << "no extended attributes on this file system";
+  }
+  RawTerminals raw_terminals;
+  TemporaryName temporary_name;
+  InterruptingCalls calls;
+  PosixFileSystem files(raw_terminals, temporary_name, calls);
+  const auto status = files.status(old);
+  ASSERT_EQ(status.error, 0);
+  const auto temporary = files.create_temporary(old);
+  ASSERT_EQ(temporary.error, 0);
+
+  EXPECT_EQ(files.take_new_file_permissions(temporary.value.handle, old), 0);
+  EXPECT_EQ(files.take_attributes(temporary.value.handle, old, status.value), 0);
+  std::array<char, 8> value{};
+  EXPECT_EQ(::fgetxattr(temporary.value.handle, "user.note", value.data(), value.size()), 4);
+  EXPECT_EQ(std::string_view(value.data(), 4), "keep");
+  EXPECT_EQ(files.close(temporary.value.handle), 0);
+  if (!temporary.value.path.empty()) {
+    EXPECT_EQ(files.remove(temporary.value.path), 0);
+  }
+  for (const char* call : {"fchown", "fchmod", "listxattr", "getxattr", "fgetxattr", "fsetxattr"}) {
     EXPECT_GT(calls.interrupted(call), 0) << call << " was never interrupted";
   }
 }
@@ -226,6 +277,13 @@ void write_all_of(Handle handle, std::string_view bytes) {
 // Both ways of making a temporary end the same: the new file under the RIP name, nothing else.
 class Temporaries : public ::testing::TestWithParam<bool> {
  protected:
+  Temporaries() { ::sigprocmask(SIG_SETMASK, nullptr, &mask_); }
+  // The rename of a temporary keeps the ending signals blocked for the rest of the process.
+  ~Temporaries() override { ::sigprocmask(SIG_SETMASK, &mask_, nullptr); }
+  Temporaries(const Temporaries&) = delete;
+  Temporaries& operator=(const Temporaries&) = delete;
+
+  sigset_t mask_{};
   TempDir dir;
   RawTerminals raw_terminals;
   TemporaryName temporary_name;
@@ -265,27 +323,36 @@ TEST_P(Temporaries, ReplaceAFileWholeUnderItsName) {
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"HELLO1.RIP"});
 }
 
-TEST_P(Temporaries, GetTheUmasksPermissionsOrThoseTheyAreGiven) {
-  const mode_t previous = ::umask(027);
-  auto temporary = files.create_temporary((dir.path() / "X.RIP").string());
-  ::umask(previous);
-  ASSERT_EQ(temporary.error, 0);
+mode_t mode_of(Handle handle) {
   struct stat status {};
-  ASSERT_EQ(::fstat(temporary.value.handle, &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640U);
+  EXPECT_EQ(::fstat(handle, &status), 0);
+  return status.st_mode & 07777;
+}
 
-  HandleInfo old;
-  old.permissions = 0604;
-  old.owner = ::geteuid();
-  old.group = ::getegid();
-  EXPECT_EQ(files.take_attributes(temporary.value.handle, old), 0);
-  ASSERT_EQ(::fstat(temporary.value.handle, &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0604U);
+// Nobody but this user can open a temporary until it has the permissions it is to have: those a
+// new file gets, or the old file's.
+TEST_P(Temporaries, AreOnlyTheUsersUntilGivenTheirPermissions) {
+  const mode_t previous = ::umask(027);
+  const std::string rip = (dir.path() / "X.RIP").string();
+  auto temporary = files.create_temporary(rip);
+  ASSERT_EQ(temporary.error, 0);
+  EXPECT_EQ(mode_of(temporary.value.handle), 0600U);
+  EXPECT_EQ(files.take_new_file_permissions(temporary.value.handle, rip), 0);
+  ::umask(previous);
+  EXPECT_EQ(mode_of(temporary.value.handle), 0640U);
+
+  const std::string old = dir.write("OLD.RIP", "old").string();
+  HandleInfo from;
+  from.permissions = 0604;
+  from.owner = ::geteuid();
+  from.group = ::getegid();
+  EXPECT_EQ(files.take_attributes(temporary.value.handle, old, from), 0);
+  EXPECT_EQ(mode_of(temporary.value.handle), 0604U);
   EXPECT_EQ(files.close(temporary.value.handle), 0);
   if (!temporary.value.path.empty()) {
     EXPECT_EQ(files.remove(temporary.value.path), 0);
   }
-  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"OLD.RIP"});
 }
 
 TEST_P(Temporaries, AreNotMadeInAMissingDirectory) {
@@ -336,6 +403,67 @@ TEST(PosixFileSystem, ATerminationSignalRemovesANamedTemporary) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_TRUE(fs::is_empty(dir.path())) << "the temporary was left";
+}
+
+// The system's calls, with a termination signal sent to the process at one of them: at the rename
+// itself (it comes while the new file takes the RIP name) or when the pending signals are looked
+// at just before it (it came before the rename).
+class SignalAtCall final : public SystemCalls {
+ public:
+  explicit SignalAtCall(std::string_view call) : call_(call) {}
+  int rename(const char* from, const char* to) noexcept override {
+    if (call_ == "rename") ::raise(SIGTERM);
+    return SystemCalls::rename(from, to);
+  }
+  int sigpending(sigset_t* pending) noexcept override {
+    if (call_ == "sigpending") ::raise(SIGTERM);
+    return SystemCalls::sigpending(pending);
+  }
+
+ private:
+  std::string_view call_;
+};
+
+// In a child process, with the run's signal handlers: a RIP file replaced through a temporary
+// while SIGTERM comes at `call`; the child gives its handlers back, as the orderly end does, and
+// exits with 0 once the rename has returned 0.
+int replace_with_signal_at(const TempDir& dir, std::string_view call) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    RawTerminals raw_terminals;
+    TemporaryName temporary_name;
+    SignalAtCall calls(call);
+    PosixFileSystem files(raw_terminals, temporary_name, calls, /*unnamed_temporaries=*/false);
+    PosixSignals signals(nullptr, &raw_terminals, &temporary_name);
+    signals.take_over();
+    const std::string rip = (dir.path() / "HELLO1.RIP").string();
+    const auto temporary = files.create_temporary(rip);
+    if (temporary.error != 0) ::_exit(1);
+    write_all_of(temporary.value.handle, "new");
+    if (files.close(temporary.value.handle) != 0) ::_exit(1);
+    const int renamed = files.rename(temporary.value.path, rip);
+    signals.give_back();
+    ::_exit(renamed == 0 ? 0 : 3);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+TEST(PosixFileSystem, ASignalWhileTheTemporaryTakesTheNameEndsNothing) {
+  const TempDir dir;
+  dir.write("HELLO1.RIP", "old");
+  EXPECT_EQ(replace_with_signal_at(dir, "rename"), 0) << "the run was ended with the new file";
+  EXPECT_EQ(dir.read("HELLO1.RIP"), "new");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"HELLO1.RIP"});
+}
+
+TEST(PosixFileSystem, ASignalThatCameBeforeTheRenameEndsTheRunWithTheOldFile) {
+  const TempDir dir;
+  dir.write("HELLO1.RIP", "old");
+  EXPECT_EQ(replace_with_signal_at(dir, "sigpending"), 128 + SIGTERM);
+  EXPECT_EQ(dir.read("HELLO1.RIP"), "old");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"HELLO1.RIP"}) << "the temporary was left";
 }
 
 // A write refused for a spent quota fails as one refused for want of space: the user's share of

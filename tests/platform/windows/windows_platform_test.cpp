@@ -220,7 +220,8 @@ TEST_F(WindowsFiles, ATemporaryReplacesTheFileWhole) {
   ASSERT_EQ(temporary.error, 0);
   EXPECT_EQ(temporary.value.path.rfind(path(".HELLO1.RIP.new-"), 0), 0U) << temporary.value.path;
   ASSERT_EQ(files_.write(temporary.value.handle, std::string_view("new")).error, 0);
-  EXPECT_EQ(files_.take_attributes(temporary.value.handle, files_.status(path("HELLO1.RIP")).value),
+  EXPECT_EQ(files_.take_attributes(temporary.value.handle, path("HELLO1.RIP"),
+                                   files_.status(path("HELLO1.RIP")).value),
             0);
   EXPECT_EQ(files_.sync(temporary.value.handle), 0);
   EXPECT_EQ(files_.close(temporary.value.handle), 0);
