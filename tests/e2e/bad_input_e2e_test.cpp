@@ -142,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"sub/", ""}, {"sub/ART.ANS", "art\r\n"}},
                  {"ART.ANS"},
                  "Error 75 at pgm-ctr: 330\n"
-                 "tessarel: sub/: a directory, no file (opening the display file)"},
+                 "tessarel: sub/: a directory, no file (opening the display file)",
+                 "",
+                 "",
+                 "Windows refuses to open a directory as access denied, not as a directory"},
         // Both names end at the 0 byte and so name the same file, which must not be emptied.
         BadInput{"ZeroByteInThePrefixMakesTheRipFileTheDisplayFile",
                  std::string("ART.ANS\0\r\nT\r\n", 13),
@@ -166,7 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {tail_of_300()},
                  "Error 76 at pgm-ctr: 330\n"
                  "tessarel: " +
-                     tail_of_300() + ": file name too long (opening the display file)"},
+                     tail_of_300() + ": file name too long (opening the display file)",
+                 "",
+                 "",
+                 "Windows finds no file (53) by a name too long, which Linux refuses as such (76)"},
         // Paths longer than 255 bytes are opened whole: cut to 255, this one's would name NEWS.B
         // and NEWS.R, other files.
         BadInput{"PathOf257BytesIsOpenedWhole",
@@ -258,6 +264,7 @@ class LongestLine : public ::testing::TestWithParam<LongLine> {};
 
 TEST_P(LongestLine, IsCopiedAndOneByteMoreIsReported) {
   const LongLine& c = GetParam();
+  if (c.fifo) TESSAREL_SKIP_ON_WINDOWS("Windows has no FIFO");
   const TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
   // Lines that end in a carriage return alone end so in a FIFO too, whatever is read after it.
