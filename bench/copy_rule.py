@@ -7,7 +7,7 @@ Reads the whole display file, cuts it at the first byte 26, splits it into lines
 (a LF right after a CR belongs to the line end; a lone LF is an ordinary byte, unless the first
 line end of the file is a LF: then every LF ends a line too) and writes the header and every line
 ended with CR LF to PREFIX + NAME up to its first '.' + '.RIP'. The configuration's lines end at
-CR, CR LF or LF.
+CR, CR LF or LF; the title's backslash, "|" and "!" are written after a backslash.
 
 With --columns N, as tessarel with TESSAREL_COLUMNS=N: each line is cut where an N-column ANSI
 terminal would wrap it (a byte drawn while the cursor stands past column N), following the
@@ -37,6 +37,10 @@ def lines_of(data, lf_ends=None):
     if not lines[-1]:
         lines.pop()
     return lines
+
+
+def rip_text(text):
+    return bytes(b for byte in text for b in ((92, byte) if byte in b"\\|!" else (byte,)))
 
 
 # An escape sequence (complete or cut short), ESC and the byte after it, a control byte that is
@@ -105,8 +109,8 @@ def main():
         lines = lines_of(display.read())
     rip_name = prefix + name.encode().split(b".", 1)[0] + b".RIP"
     with open(rip_name, "wb") as rip:
-        for line in [b"@NOPAUSE@", HEADER_2, b"!|1U060900000000<>" + title + b"<>", HEADER_4,
-                     HEADER_5]:
+        header_3 = b"!|1U060900000000<>" + rip_text(title) + b"<>"
+        for line in [b"@NOPAUSE@", HEADER_2, header_3, HEADER_4, HEADER_5]:
             rip.write(line + b"\r\n")
         if columns is None:
             for line in lines:

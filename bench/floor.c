@@ -24,6 +24,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "floor_common.h"
+
 enum { kBlockLength = 128, kMaxLine = 32750, kEndOfData = 26, kCr = 13, kLf = 10 };
 
 struct input {
@@ -33,11 +35,6 @@ struct input {
   int fill;
   char block[kBlockLength];
 };
-
-static void fail(const char* what) {
-  perror(what);
-  exit(1);
-}
 
 static void reread(struct input* in) {
   const off_t at = in->block_start + in->position;
@@ -110,24 +107,6 @@ static char title[kMaxLine + 1];
 static char path[2 * kMaxLine + 8];
 static char temporary[2 * kMaxLine + 32];
 
-/* A new file beside `target`, for writing; `name` gets its name when it has one, else "". */
-static int create_temporary(const char* target, char* name, size_t size) {
-  const char* slash = strrchr(target, '/');
-  char directory[sizeof path];
-  if (slash == NULL) {
-    strcpy(directory, ".");
-  } else {
-    snprintf(directory, sizeof directory, "%.*s", (int)(slash - target + 1), target);
-  }
-  name[0] = 0;
-  int fd = open(directory, O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-  if (fd >= 0) return fd;
-  snprintf(name, size, "%s.new-%d", target, (int)getpid());
-  fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) fail(name);
-  return fd;
-}
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     fputs("usage: floor NAME\n", stderr);
@@ -151,32 +130,18 @@ int main(int argc, char** argv) {
   snprintf(path, sizeof path, "%s%.*s.RIP", prefix, (int)base, name);
   const int out = create_temporary(path, temporary, sizeof temporary);
 
-  static const char kLine2[] =
-      "!|1K|*|w04042D1101|1BH80F0200LS050E000B080900000E050000H8|Y00000100";
-  static const char kLine4[] =
-      "!|1U068O00000000<>Tessarel 1.0 From VELMORA Software<>|c0B|W00|=00000001";
-  static const char kLine5[] =
-      "!|P05000W008G0K8G0K0W0K0W|P05GY0WGY8GHI8GHI0WHI0W|S0109|F0D3B0B|FHA3S0B|#|#|#";
-  write_line(out, "@NOPAUSE@", 9);
-  write_line(out, kLine2, sizeof kLine2 - 1);
+  write_line(out, kHeaderLine1, sizeof kHeaderLine1 - 1);
+  write_line(out, kHeaderLine2, sizeof kHeaderLine2 - 1);
   length = (size_t)snprintf(line, sizeof line, "!|1U060900000000<>%s<>", title);
   write_line(out, line, length);
-  write_line(out, kLine4, sizeof kLine4 - 1);
-  write_line(out, kLine5, sizeof kLine5 - 1);
+  write_line(out, kHeaderLine4, sizeof kHeaderLine4 - 1);
+  write_line(out, kHeaderLine5, sizeof kHeaderLine5 - 1);
 
   while (!end_of_file(&display)) {
     length = read_line(&display, line);
     write_line(out, line, length);
   }
   close(display.fd);
-  if (fsync(out) != 0) fail("fsync");
-  if (temporary[0] == 0) {
-    char source[32];
-    snprintf(source, sizeof source, "/proc/self/fd/%d", out);
-    snprintf(temporary, sizeof temporary, "%s.new-%d", path, (int)getpid());
-    if (linkat(AT_FDCWD, source, AT_FDCWD, temporary, AT_SYMLINK_FOLLOW) != 0) fail("linkat");
-  }
-  if (close(out) != 0) fail("close");
-  if (rename(temporary, path) != 0) fail("rename");
+  commit(out, temporary, sizeof temporary, path);
   return 0;
 }

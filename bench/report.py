@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The table of bench/run.sh: time ratios from hyperfine's JSON, peak memory from time -v.
 
-    report.py RESULTS INPUTS NAME...
+    report.py RESULTS INPUTS NAME... [LOOP500]
 
 A ratio a / b is of the median times, which a few slow runs on a shared machine do not move;
 its spread combines both programs' robust standard deviations (the interquartile range / 1.349):
@@ -19,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from copy_rule import lines_of  # noqa: E402
 
-TOOLS = ("tessarel", "fitted", "floor", "python", "cat")
+TOOLS = ("tessarel", "fitted", "floor", "block", "python", "cat")
 
 
 def timing(results, name, tool):
@@ -39,6 +39,12 @@ def peak_kib(results, name, tool):
     with open(os.path.join(results, f"{name}.{tool}.time")) as file:
         text = file.read()
     return int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", text).group(1))
+
+
+def user_seconds(results, name, tool):
+    with open(os.path.join(results, f"{name}.{tool}.time")) as file:
+        text = file.read()
+    return float(re.search(r"User time \(seconds\): ([\d.]+)", text).group(1))
 
 
 def ratio(a, b):
@@ -62,12 +68,15 @@ def size_text(size):
 
 def main():
     results, inputs, names = sys.argv[1], sys.argv[2], sys.argv[3:]
+    loop = "LOOP500" in names
+    names = [name for name in names if name != "LOOP500"]
     rows = []
     checks = []
-    art_ratios = {"floor": [], "cat": [], "python": [], "fitted": []}
-    print("| Input | Size | Lines | Tessarel / floor | Tessarel / cat | Python / Tessarel "
-          "| Fitted / Tessarel | Max RSS Tessarel | fitted | floor | Python | cat |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    art_ratios = {"floor": [], "block": [], "cat": [], "python": [], "fitted": []}
+    print("| Input | Size | Lines | Tessarel / floor | Tessarel / block floor | Tessarel / cat "
+          "| Python / Tessarel | Fitted / Tessarel | Max RSS Tessarel | fitted | floor "
+          "| block floor | Python | cat |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for name in names:
         path = os.path.join(inputs, name)
         with open(path, "rb") as file:
@@ -75,19 +84,29 @@ def main():
         times = {tool: timing(results, name, tool) for tool in TOOLS}
         peaks = {tool: peak_kib(results, name, tool) for tool in TOOLS}
         by_floor = ratio(times["tessarel"], times["floor"])
+        by_block = ratio(times["tessarel"], times["block"])
         by_cat = ratio(times["tessarel"], times["cat"])
         python = ratio(times["python"], times["tessarel"])
         fitted = ratio(times["fitted"], times["tessarel"])
         rows.append(name)
         print(f"| {name} | {size_text(os.path.getsize(path))} | {lines} | {shown(by_floor)} "
-              f"| {shown(by_cat)} | {shown(python)} | {shown(fitted)} | "
+              f"| {shown(by_block)} | {shown(by_cat)} | {shown(python)} | {shown(fitted)} | "
               + " | ".join(f"{peaks[tool] / 1024:.1f} MiB" for tool in TOOLS) + " |")
         checks.append((f"{name}: peak memory {peaks['tessarel']} KiB < 4096 KiB",
                        peaks["tessarel"] < 4096))
         if name == "SHORT64.ANS":
             checks.append((f"{name}: Tessarel / cat {by_cat[0]:.3f} <= 1.5", by_cat[0] <= 1.5))
+            checks.append((f"{name}: Tessarel / block floor {shown(by_block)} <= 1.15",
+                           by_block[0] <= 1.15))
+            user = user_seconds(results, name, "tessarel") / max(
+                user_seconds(results, name, "block"), 0.005)
+            checks.append((f"{name}: user time Tessarel / block floor {user:.2f} <= 1.5 "
+                           f"(one run each, /usr/bin/time)", user <= 1.5))
         elif name != "LONG.ANS":
+            checks.append((f"{name}: Tessarel / floor {shown(by_floor)} <= 1.10",
+                           by_floor[0] <= 1.10))
             art_ratios["floor"].append(by_floor[0])
+            art_ratios["block"].append(by_block[0])
             art_ratios["cat"].append(by_cat[0])
             art_ratios["python"].append(python[0])
             art_ratios["fitted"].append(fitted[0])
@@ -98,11 +117,21 @@ def main():
             return math.exp(sum(math.log(v) for v in values) / len(values))
 
         print(f"| art files, geometric mean | | | {geometric(art_ratios['floor']):.2f} "
+              f"| {geometric(art_ratios['block']):.2f} "
               f"| {geometric(art_ratios['cat']):.2f} | {geometric(art_ratios['python']):.1f} "
-              f"| {geometric(art_ratios['fitted']):.2f} | | | | | |")
+              f"| {geometric(art_ratios['fitted']):.2f} | | | | | | |")
     print()
     print("Ratios of median wall-clock times (hyperfine); ± from both programs' interquartile "
           "ranges.")
+    if loop:
+        tessarel, floor = timing(results, "LOOP500", "tessarel"), timing(results, "LOOP500", "floor")
+        by_floor = ratio(tessarel, floor)
+        print()
+        print(f"Shell loop over 500 art files: tessarel {500 / tessarel[0]:.0f} files/s "
+              f"({tessarel[0]:.2f} s), the floor {500 / floor[0]:.0f} files/s ({floor[0]:.2f} s); "
+              f"time ratio {shown(by_floor)}.")
+        checks.append((f"500 art files in a shell loop: files per second within 10 % of the "
+                       f"floor's (time ratio {by_floor[0]:.3f} <= 1.111)", by_floor[0] <= 1 / 0.9))
     print()
     for text, met in checks:
         print(f"- {'met' if met else 'MISSED'}: {text}")

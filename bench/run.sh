@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Measures a Release tessarel against `cat` (the copying limit), bench/floor.c (the platform calls
-# the conversion cannot do without) and bench/copy_rule.py (the copy rule scripted in Python), on
-# the art fixtures, a generated 64 MiB file of short lines and a generated file of very long
-# lines, and tessarel again with its lines fitted to 80 columns (TESSAREL_COLUMNS=80: "fitted").
-# Checks first that the floor and the Python script write byte for byte what tessarel writes (and
-# the Python script with --columns 80 what the fitted tessarel writes), then times with
-# hyperfine, takes peak memory from /usr/bin/time -v, runs the micro-benchmarks, and prints the
-# table of ratios.
+# the conversion cannot do without, call for call), bench/block_floor.c (the copy in 64 KiB blocks,
+# the spans between line ends moved whole) and bench/copy_rule.py (the copy rule scripted in
+# Python), on the art fixtures, a generated 64 MiB file of short lines and a generated file of
+# very long lines, and tessarel again with its lines fitted to 80 columns (TESSAREL_COLUMNS=80:
+# "fitted"); then a shell loop over 500 art files, tessarel's against the floor's. Checks first
+# that the floors and the Python script write byte for byte what tessarel writes (and the Python
+# script with --columns 80 what the fitted tessarel writes), then times with hyperfine, takes peak
+# memory and user time from /usr/bin/time -v, runs the micro-benchmarks, and prints the table of
+# ratios.
 #
 #   bench/run.sh           the full run (a few minutes)
 #   bench/run.sh --quick   fewer runs, for trying the script out; the numbers are rough
@@ -67,6 +69,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSAREL_TESTS=OFF \
 cmake --build "$build" -j"$(nproc)" >/dev/null
 tessarel="$build/tessarel"
 floor="$build/bench/floor"
+block_floor="$build/bench/block_floor"
 rm -rf "$results"
 mkdir -p "$results"
 
@@ -88,7 +91,7 @@ inputs=("${art[@]}" SHORT64.ANS LONG.ANS)
 
 # One directory per program, each with the same configuration (empty path prefix) and hard links
 # to the inputs, so each writes its own RIP files.
-tools=(tessarel fitted floor python cat)
+tools=(tessarel fitted floor block python cat)
 for tool in "${tools[@]}" fitcheck; do
   mkdir "$work/$tool"
   printf '\r\nBENCH BOARD\r\n' >"$work/$tool/TESSAREL.CFG"
@@ -102,6 +105,7 @@ command_for() {
   case "$tool" in
     tessarel | fitted) echo "$tessarel $name" ;;
     floor) echo "$floor $name" ;;
+    block) echo "$block_floor $name" ;;
     python) echo "$python $root/bench/copy_rule.py $name" ;;
     cat) echo "cat $name" ;;
   esac
@@ -121,7 +125,7 @@ environment_for() {
 verify() {
   local name=$1 rip
   rip=$(rip_name "$name")
-  for tool in floor python; do
+  for tool in floor block python; do
     if ! cmp "$work/tessarel/$rip" "$work/$tool/$rip"; then
       echo "bench/run.sh: $tool's output for $name differs from tessarel's" >&2
       exit 1
@@ -177,7 +181,7 @@ for name in "${inputs[@]}"; do
   # The fit by the Python script, untimed, to check the fitted tessarel's.
   (cd "$work/fitcheck" && "$python" "$root/bench/copy_rule.py" --columns 80 "$name")
   verify "$name"
-  echo "   outputs of tessarel, floor and Python are identical, and fitted to 80 columns too"
+  echo "   outputs of tessarel, both floors and Python are identical, and fitted to 80 columns too"
 
   rounds=$(rounds_for "$name")
   for ((round = 1; round <= rounds; round++)); do
@@ -195,6 +199,36 @@ for name in "${inputs[@]}"; do
   echo "   timed; outputs still identical"
 done
 
+# A sysop's batch: one shell loop converting 500 art files (the fixtures, 100 copies of each under
+# names of their own), with tessarel and with the floor, the two loops taking turns.
+echo "== a shell loop over 500 art files"
+for tool in tessarel floor; do
+  mkdir "$work/loop-$tool"
+  printf '\r\nBENCH BOARD\r\n' >"$work/loop-$tool/TESSAREL.CFG"
+  for ((copy = 1; copy <= 100; copy++)); do
+    for name in "${art[@]}"; do
+      ln "$work/in/$name" "$work/loop-$tool/$(printf 'A%03d' "$copy")${name%%.*}.ANS"
+    done
+  done
+done
+loop_command() { echo "for f in *.ANS; do $1 \"\$f\" || exit 1; done"; }
+loop_rounds=5
+((quick)) && loop_rounds=1
+for ((round = 1; round <= loop_rounds; round++)); do
+  for ((turn = 0; turn < 2; turn++)); do
+    case $(((turn + round) % 2)) in
+      0) tool=tessarel program=$tessarel ;;
+      1) tool=floor program=$floor ;;
+    esac
+    (cd "$work/loop-$tool" && "${pin[@]}" hyperfine --style none --shell bash --warmup 1 --runs 3 \
+      --export-json "$results/LOOP500.$tool.$round.json" "$(loop_command "$program")" >/dev/null)
+  done
+done
+for file in "$work/loop-floor/"*.RIP; do
+  cmp "$file" "$work/loop-tessarel/$(basename "$file")"
+done
+echo "   timed; the 500 RIP files of both loops are identical"
+
 echo "== micro-benchmarks"
 micro_time=()
 ((quick)) && micro_time=(--benchmark_min_time=0.05)
@@ -208,5 +242,5 @@ echo "== results"
     "$("$python" -c 'import platform; print(platform.python_version())')"
   ((quick)) && echo "(--quick: few runs, rough numbers)"
   echo
-  "$python" "$root/bench/report.py" "$results" "$work/in" "${inputs[@]}"
+  "$python" "$root/bench/report.py" "$results" "$work/in" "${inputs[@]}" LOOP500
 } | tee "$results/table.md"

@@ -1,8 +1,11 @@
 # Installation and the package of a Windows build: cpack -G ZIP in the build directory gives
-# tessarel-VERSION-win64.zip, one folder of that name holding tessarel.exe, README.md,
-# LICENSE.txt and the manual page as plain text, tessarel.txt (written by groff).
+# tessarel-VERSION-win64.zip, one folder of that name holding tessarel.exe, README.txt (the short
+# README for Windows, with Windows line ends), LICENSE.txt and the manual page as plain text,
+# tessarel.txt (written by groff).
 install(TARGETS tessarel RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt
+               @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 
 find_program(TESSAREL_GROFF groff)

@@ -24,8 +24,10 @@ Console::Console(platform::Terminal& terminal, platform::Clock& clock, platform:
       interactive_(terminal.interactive()),
       screen_(screen_sized_for(terminal)),
       tones_(clock, speaker, memory),
-      // Only a terminal is drawn on, so only then does its character set matter from the start.
-      vt_(screen_.rows(), screen_.columns(), interactive_ && terminal.utf8()),
+      // Only a terminal is drawn on, so only then is there a renderer and a character set to ask.
+      vt_(interactive_ ? std::optional<VtRenderer>(std::in_place, screen_.rows(), screen_.columns(),
+                                                   terminal.utf8())
+                       : std::nullopt),
       plain_(terminal) {
   screen_.set_listener(this);
   if (interactive_) {
@@ -45,7 +47,7 @@ void Console::restore() noexcept {
   try {
     speaker_.silence();
     if (interactive_) {
-      terminal_.write(VtRenderer::finish(screen_));
+      terminal_.write(VtRenderer::finish(screen_, note_));
       terminal_.set_ending_for_signals({});
     }
   } catch (...) {  // NOLINT(bugprone-empty-catch): nothing more can be given back
@@ -66,7 +68,7 @@ void Console::run(Operation&& operation) {
 
 void Console::show() {
   if (interactive_) {
-    const std::string output = vt_.render(screen_);
+    const std::string output = vt_->render(screen_);
     if (!output.empty()) {
       terminal_.write(output);
     }
@@ -80,12 +82,17 @@ void Console::show() {
 // A signal that ends the run from here on gives the terminal back as finish() would now.
 void Console::keep_ending_for_signals() noexcept {
   try {
-    terminal_.set_ending_for_signals(VtRenderer::finish(screen_));
+    terminal_.set_ending_for_signals(VtRenderer::finish(screen_, note_));
   } catch (...) {  // NOLINT(bugprone-empty-catch): the ending kept before stays
   }
 }
 
-void Console::bell() { tones_.queue_beep_tone(); }
+// Without a terminal no tone can be heard, so none is queued and none waited for.
+void Console::bell() {
+  if (interactive_) {
+    tones_.queue_beep_tone();
+  }
+}
 
 void Console::leaving_written_row(int row) {
   if (!interactive_) {
@@ -98,7 +105,9 @@ void Console::clear_screen() {
 }
 
 void Console::beep() {
-  run([&] { tones_.beep(); });
+  if (interactive_) {
+    run([&] { tones_.beep(); });
+  }
 }
 
 void Console::set_colour(std::optional<int> foreground, std::optional<int> background,
@@ -128,9 +137,10 @@ void Console::write_report_text(std::string_view bytes) {
   run([&] { screen_.write(bytes); });
 }
 
-void Console::add_plain_note(std::string_view line) {
-  if (!interactive_) {
-    plain_note_ = std::string(line) + '\n';
+void Console::add_note(std::string_view line) {
+  note_ = line;
+  if (interactive_) {
+    keep_ending_for_signals();
   }
 }
 
@@ -141,14 +151,14 @@ void Console::finish() {
   tones_.drain();
   show();
   if (interactive_) {
-    terminal_.write(VtRenderer::finish(screen_));
+    terminal_.write(VtRenderer::finish(screen_, note_));
     terminal_.set_ending_for_signals({});
   } else {
     if (screen_.cursor_row_written()) {
       terminal_.write(plain_.line(screen_, screen_.cursor_row()));
     }
-    if (!plain_note_.empty()) {
-      terminal_.write(plain_note_);
+    if (!note_.empty()) {
+      terminal_.write(note_ + '\n');
     }
   }
   finished_ = true;

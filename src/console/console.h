@@ -34,7 +34,8 @@ class Console final : private ScreenListener {
 
   void clear_screen();
   // One tone of about 800 Hz for about 0.25 s; returns about 0.44 s after the call. Raises
-  // error 7 when the tone queue's memory cannot be had.
+  // error 7 when the tone queue's memory cannot be had. Without a terminal, where no tone can be
+  // heard, it does nothing and returns at once.
   void beep();
   // Foreground 0-31 (16-31 blink), background 0-15 (8-15 show as 0-7), border 0-15; a value out
   // of range raises error 5 after the values before it have taken effect.
@@ -49,9 +50,10 @@ class Console final : private ScreenListener {
   // written where the cursor is, without break check and without moving to a new row first.
   void begin_report();
   void write_report_text(std::string_view bytes);
-  // A line that says in words what went wrong, for a log that has no screen: written after the
-  // plain rows at the end. A terminal never shows it; its screen stays as the run left it.
-  void add_plain_note(std::string_view line);
+  // A line that says in words what went wrong, shown at the end on the row after the cursor's, in
+  // the terminal's own colours (without a terminal, after the plain rows). It must hold no
+  // control bytes.
+  void add_note(std::string_view line);
 
   // Returns once every queued tone has been played.
   void wait_for_tones() { tones_.drain(); }
@@ -79,10 +81,10 @@ class Console final : private ScreenListener {
   bool interactive_;
   Screen screen_;
   TonePlayer tones_;
-  VtRenderer vt_;
+  std::optional<VtRenderer> vt_;  // with a terminal only
   PlainRenderer plain_;
   std::string plain_lines_;  // rows finished since the last show()
-  std::string plain_note_;   // ended by a newline, or empty
+  std::string note_;
   std::function<void()> break_check_;
   bool finished_ = false;
 };

@@ -56,13 +56,16 @@ std::string VtRenderer::start() { return control_sequence("?25", 'l'); }
 
 std::string VtRenderer::show_cursor() { return control_sequence("?25", 'h'); }
 
-std::string VtRenderer::finish(const Screen& screen) {
+std::string VtRenderer::finish(const Screen& screen, std::string_view note) {
   std::string out =
       cursor_position(screen.cursor_row(), screen.cursor_column()) + control_sequence("0", 'm');
   // What the shell writes next starts a row of its own, as it would after a command on DOS; on the
   // bottom row the line feed scrolls, in the terminal's own colours.
   if (screen.cursor_column() != 1 || screen.wrap_pending()) {
     out += "\r\n";
+  }
+  if (!note.empty()) {
+    out.append(note).append("\r\n");
   }
   return out + show_cursor();
 }

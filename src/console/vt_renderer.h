@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/colour_attribute.h"
@@ -30,8 +31,9 @@ class VtRenderer {
   [[nodiscard]] std::string render(Screen& screen);
   // Puts the terminal's cursor where the screen's cursor is, gives the terminal back its default
   // colours for what is written after us, moves the cursor to column 1 of the next row when it
-  // is not in column 1 (scrolling on the bottom row) and shows the cursor again.
-  [[nodiscard]] static std::string finish(const Screen& screen);
+  // is not in column 1 (scrolling on the bottom row), writes the note there, when there is one,
+  // and goes on to the next row after it, and shows the cursor again.
+  [[nodiscard]] static std::string finish(const Screen& screen, std::string_view note = {});
 
  private:
   struct Shown {

@@ -33,6 +33,9 @@ class ColumnFollower {
   // columns 0: lines are not fitted, each is one piece; otherwise 1 to kMaxFittedColumns.
   explicit ColumnFollower(int columns = 0) noexcept : columns_(columns) {}
 
+  // Whether lines are fitted to a width (cut into pieces) at all.
+  [[nodiscard]] bool fits() const noexcept { return columns_ != 0; }
+
   // Takes the next piece of a line off the front of `rest` and returns it: the bytes up to where
   // the terminal would wrap, or all of them. A line yields one piece or more, empty only when the
   // line itself is empty; every later piece begins with a byte drawn.

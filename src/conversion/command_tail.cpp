@@ -13,6 +13,12 @@ std::string join_arguments(std::span<const char* const> arguments) {
   return joined;
 }
 
+std::size_t arguments_in_tail(std::span<const char* const> arguments) noexcept {
+  std::size_t blank = 0;
+  while (blank < arguments.size() && without_leading_spaces(arguments[blank]).empty()) ++blank;
+  return arguments.size() - blank;
+}
+
 std::string_view without_leading_spaces(std::string_view command_line) noexcept {
   const std::size_t first = command_line.find_first_not_of(' ');
   return first == std::string_view::npos ? std::string_view() : command_line.substr(first);

@@ -12,6 +12,10 @@ namespace tessarel::conversion {
 // apart, so they are joined again by single blanks.
 std::string join_arguments(std::span<const char* const> arguments);
 
+// How many of the arguments the command tail is made of: all but the leading ones that hold
+// nothing but spaces.
+std::size_t arguments_in_tail(std::span<const char* const> arguments) noexcept;
+
 // The command line text without its leading spaces. Only the space is skipped; tabs, letter case
 // and trailing blanks stay as they were typed.
 std::string_view without_leading_spaces(std::string_view command_line) noexcept;

@@ -38,10 +38,13 @@ int Driver::run() {
     if (at(229, [&] { return tail == empty; })) return usage_message();
   }
 
-  // The configuration: the path prefix and the title text, its first two lines.
+  // The configuration: the path prefix and the title text, its first two lines. They may end in
+  // CR, CR LF or LF: a LF in a path or a title is never meant.
   now(Step::opening_the_configuration);
   StringValue config_name = constant(241, kConfigFileName);
-  at(257, [&] { channels_.open_input(kConfigChannel, std::move(config_name)); });
+  at(257, [&] {
+    channels_.open_input(kConfigChannel, std::move(config_name), textfile::LineEnds::any);
+  });
   now(Step::reading_the_path_prefix);
   assign(274, path_prefix_, at(267, [&] { return read_line(channels_, space_, kConfigChannel); }));
   now(Step::reading_the_title_text);
@@ -84,7 +87,13 @@ void Driver::copy() {
   write_line(431, 435, constant(427, kHeaderLine1));
   write_line(452, 456, constant(448, kHeaderLine2));
   now(Step::labelling_the_title_button);
-  StringValue labelled = concatenate(481, constant(469, kHeaderLine3Head), load(477, title_text_));
+  // The title goes in as a RIPscrip text parameter, so that the terminal shows it as typed.
+  StringValue labelled;
+  {
+    const StringValue head = constant(469, kHeaderLine3Head);
+    const StringValue& title = load(477, title_text_);
+    labelled = at(481, [&] { return space_.concatenate(head, rip_text(space_, title)); });
+  }
   StringValue line3 = concatenate(492, labelled, constant(488, kHeaderLine3Tail));
   labelled = StringValue();
   now(Step::writing_the_header);
@@ -92,8 +101,12 @@ void Driver::copy() {
   write_line(517, 521, constant(513, kHeaderLine4));
   write_line(538, 542, constant(534, kHeaderLine5));
 
-  // Every line of the display file, until its data ends.
+  // Every line of the display file, until its data ends. While the copy is unseen and lines are
+  // not fitted to a width, the lines the large block holds whole go across first, as the calls
+  // below would copy them, without a string value each; the calls below take the line the block
+  // does not hold.
   for (;;) {
+    if (!columns_.fits()) channels_.copy_held_lines(kDisplayChannel, kRipChannel, 591, 595);
     now(Step::testing_for_the_end);
     if (at(549, [&] { return channels_.end_of_file(kDisplayChannel); })) break;
     now(Step::reading_a_line);
@@ -207,13 +220,22 @@ std::string subject_name(Subject subject, std::string_view path_prefix,
 
 }  // namespace
 
-Driver::FailedStep Driver::failed_step() const {
+Driver::FailedStep Driver::failed_step(const RunTimeError& error) const {
   static_assert(
       kStepsInWords.size() == static_cast<std::size_t>(Step::showing_the_usage_message) + 1,
       "one row for each step");
   const StepInWords& words = kStepsInWords.at(static_cast<std::size_t>(step_));
-  FailedStep failed{.subject = {}, .action = words.action};
+  FailedStep failed;
   try {
+    failed.action = words.action;
+    // A shell gives `tessarel *.ans` every matching name as an argument of its own, and they are
+    // joined into one name, as a command tail is: say so where that name is not found.
+    const bool not_found =
+        error.number() == errors::kFileNotFound || error.number() == errors::kPathNotFound;
+    if (step_ == Step::opening_the_display_file && not_found && arguments_ > 1) {
+      failed.action += "; the " + std::to_string(arguments_) +
+                       " arguments were taken as one name: convert one file per run";
+    }
     // The file by the name it has on disk, once an open has found it; else as it was built.
     const ChannelNumber channel = channel_of(words.subject);
     const textfile::ChannelList::NameOnDisk on_disk =
@@ -224,7 +246,7 @@ Driver::FailedStep Driver::failed_step() const {
     if (step_ == Step::creating_the_rip_file && on_disk.existed) {
       failed.action = "replacing the RIP file";
     }
-  } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): the step is said without it
+  } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): said with what was made
   }
   return failed;
 }

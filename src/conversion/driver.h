@@ -22,14 +22,17 @@ namespace tessarel::conversion {
 // write and line end.
 class Driver {
  public:
+  // `arguments`: how many of the program's arguments the command line was joined from, leading
+  // blank ones not counted.
   Driver(ProcessServices& process, console::Console& console, textfile::ChannelList& channels,
-         strings::StringSpace& space, std::string_view command_line,
+         strings::StringSpace& space, std::string_view command_line, std::size_t arguments = 1,
          ColumnFollower columns = ColumnFollower()) noexcept
       : process_(process),
         console_(console),
         channels_(channels),
         space_(space),
         command_line_(command_line),
+        arguments_(arguments),
         columns_(columns) {}
 
   // Ends through the process's orderly end on every path: a finished conversion and the usage
@@ -37,14 +40,15 @@ class Driver {
   // found at a break check as the process's ProcessEnd.
   int run();
 
-  // What the program was doing when a run-time error ended it, for the line that explains the
-  // report where there is no screen: the file involved, by the name the program built for it
-  // (empty when no file was involved, or its name was being built), and the step in words.
+  // What the program was doing when this run-time error ended it, for the line that explains the
+  // report: the file involved, by the name the program built for it (empty when no file was
+  // involved, or its name was being built), and the step in words. A display file not found
+  // under a name joined from several arguments is said to be one.
   struct FailedStep {
     std::string subject;
-    std::string_view action;
+    std::string action;
   };
-  [[nodiscard]] FailedStep failed_step() const;
+  [[nodiscard]] FailedStep failed_step(const RunTimeError& error) const;
 
  private:
   // The steps of a run, each a group of calls in the order they are made.
@@ -94,6 +98,7 @@ class Driver {
   textfile::ChannelList& channels_;
   strings::StringSpace& space_;
   std::string_view command_line_;
+  std::size_t arguments_;
   ColumnFollower columns_;  // where each line of the display file is cut, if anywhere
 
   strings::StringValue path_prefix_;

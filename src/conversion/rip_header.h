@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "strings/string_space.h"
+#include "strings/string_value.h"
+
 namespace tessarel::conversion {
 
 // The RIPscrip scene written in front of the display file's lines: clear the mouse fields and
@@ -17,5 +20,14 @@ inline constexpr std::string_view kHeaderLine4 =
     "!|1U068O00000000<>Tessarel 1.0 From VELMORA Software<>|c0B|W00|=00000001";
 inline constexpr std::string_view kHeaderLine5 =
     "!|P05000W008G0K8G0K0W0K0W|P05GY0WGY8GHI8GHI0WHI0W|S0109|F0D3B0B|FHA3S0B|#|#|#";
+
+// The bytes that a RIPscrip text parameter writes after a backslash: the backslash, "|" and "!".
+// A terminal then reads them as bytes of the text, so that a "|" cannot end the command and start
+// another. Every other byte is written as it is.
+inline constexpr std::string_view kEscapedInRipText = "\\|!";
+
+// The text as a RIPscrip text parameter, a new temporary: 15 when the bytes written would be more
+// than 32750.
+strings::StringValue rip_text(strings::StringSpace& space, const strings::StringValue& text);
 
 }  // namespace tessarel::conversion

@@ -45,7 +45,6 @@ constexpr std::array kCauseWords = {
     Words{ELOOP, "too many levels of symbolic links"},
     Words{EROFS, "read-only file system"},
     Words{EPERM, "not permitted"},
-    Words{EISDIR, "a directory, no file"},
     Words{ENXIO, "a socket or a missing device, no file"},
     Words{EFBIG, "file too large"},
     Words{EINVAL, "not possible with this file"},

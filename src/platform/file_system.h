@@ -78,6 +78,8 @@ class FileSystem {
   virtual int may_write(const std::string& path) {
     const auto opened = open(path, Access::write);
     if (opened.error != 0) return opened.error;
+    // cppcheck takes this for the C library's close of a handle already closed; it is ours, once.
+    // cppcheck-suppress doubleFree
     static_cast<void>(close(opened.value));
     return 0;
   }

@@ -7,7 +7,7 @@
 
 namespace tessarel::process {
 
-// The line that follows a report where there is no screen (a log, cron's mail):
+// The line that follows a report, on the screen and in a log or cron's mail alike:
 // "tessarel: FILE: what failed (the step)", for instance
 //   tessarel: art/HELLO1.BBS: no such file (opening the display file)
 // The file is left out when none is involved, the step when none is known. It stays one line:

@@ -42,7 +42,7 @@ void Process::report(const RunTimeError& error, const conversion::Driver::Failed
     console_.write_report_text(" " + std::to_string(error.location()));
   }
   try {
-    console_.add_plain_note(explanation(error, step.subject, step.action));
+    console_.add_note(explanation(error, step.subject, step.action));
   } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): the report stands alone
   }
   end_in_the_middle(error.number());

@@ -34,8 +34,8 @@ class Process final : public conversion::ProcessServices {
   // returns this status, with which the run ends.
   int orderly_end(int status) override;
   // Shows "Error N at pgm-ctr: L" (without the location when it is 0) on the line after the
-  // cursor's and ends the run with the error number as its status. Where there is no screen, a
-  // line in words follows: the file involved and the step that failed, as the driver names them.
+  // cursor's and ends the run with the error number as its status. A line in words follows on the
+  // next row: the file involved and the step that failed, as the driver names them.
   [[noreturn]] void report(const RunTimeError& error,
                            const conversion::Driver::FailedStep& step = {});
 

@@ -48,7 +48,7 @@ struct RunParts {
                 platform.memory()),
         process(channels, console, platform.signals(), platform.user_terminal()),
         driver(process, console, channels, space, command_line,
-               conversion::ColumnFollower(columns)) {
+               conversion::arguments_in_tail(arguments), conversion::ColumnFollower(columns)) {
     console.set_break_check([this] { process.break_check(); });
   }
   RunParts(const RunParts&) = delete;
@@ -116,7 +116,7 @@ int run_program(platform::Platform& platform, std::span<const char* const> argum
     try {
       return run->driver.run();
     } catch (const RunTimeError& error) {
-      run->process.report(error, run->driver.failed_step());
+      run->process.report(error, run->driver.failed_step(error));
     }
   } catch (const process::ProcessEnd& end) {
     return end.status;

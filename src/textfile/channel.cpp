@@ -52,6 +52,53 @@ bool Channel::holds_line_ahead() const noexcept {
   return rest.size() >= (last / kBlockLength + 1) * kBlockLength || block_ends_file_;
 }
 
+// Made here, and only called from here, so that the copy of a line compiles into one loop.
+inline void Channel::buffer_line(std::string_view text, std::string_view whole,
+                                 std::uint32_t text_location, std::uint32_t end_location) {
+  const std::uint32_t writes = text.empty() ? 1 : 2;  // an empty text is no write
+  // Where neither write would flush the buffer first, both go in at once.
+  if (!whole.empty() && whole.size() <= kLargeBlockLength - buffered_ &&
+      pending_count_ + writes <= kPendingWrites) {
+    std::memcpy(write_buffer_ + buffered_, whole.data(), whole.size());
+    if (!text.empty()) {
+      pending_[pending_count_++] = {.end = static_cast<std::uint32_t>(buffered_ + text.size()),
+                                    .location = text_location};
+    }
+    buffered_ = static_cast<std::uint32_t>(buffered_ + whole.size());
+    pending_[pending_count_++] = {.end = buffered_, .location = end_location};
+    return;
+  }
+  write(text, text_location);
+  write("\r\n", end_location);
+}
+
+void Channel::copy_held_lines(Channel& out, std::uint32_t text_location,
+                              std::uint32_t end_location) {
+  if (!large_ || out.write_buffer_ == nullptr) return;
+  for (;;) {
+    // The test for the end and the read of the line, made on the block: a line is held when its
+    // line end and the byte after it are in the block, and the block reaches as far as the
+    // 128-byte block with the last byte that reading the line looks at (holds_line_ahead), or
+    // the file ends with it.
+    const std::string_view rest = buffered();
+    const std::size_t limit = std::min(rest.size(), strings::kMaxStringLength + 1);
+    const std::size_t run = ordinary_run(rest.substr(0, limit), line_ends_);
+    if (run == limit || run + 1 == rest.size() || !ends_line(rest[run])) return;
+    const bool carriage_return = rest[run] == kCarriageReturn;
+    const std::size_t last = carriage_return ? run + 1 : run;
+    if (!block_ends_file_ && rest.size() < (last / kBlockLength + 1) * kBlockLength) return;
+    const bool as_written = carriage_return && rest[run + 1] == kLineFeed;  // CR LF already
+    out.buffer_line(rest.substr(0, run), as_written ? rest.substr(0, run + 2) : std::string_view(),
+                    text_location, end_location);
+    if (line_ends_ == LineEnds::undecided) {
+      consume_buffered(run);
+      consume_line_end(rest[run]);  // decides the rule at the first line end
+    } else {
+      consume_buffered(as_written ? run + 2 : run + 1);  // a LF after a CR is the CR's
+    }
+  }
+}
+
 void Channel::read_in_large_blocks(char* block) noexcept {
   large_block_ = block;
   large_ = true;

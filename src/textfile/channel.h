@@ -50,10 +50,12 @@ inline constexpr std::size_t kBlockLength = 128;
 // through a buffer of this length.
 inline constexpr std::size_t kLargeBlockLength = std::size_t{64} * 1024;
 // A buffered write: where its bytes end in the buffer and the location of the call that made it,
-// so a failed flush can name the write that would have failed had it been made on its own.
+// so a failed flush can name the write that would have failed had it been made on its own. Only
+// the records of the writes made are ever read, so the records are made without a value: the
+// memory of those never used is not touched.
 struct PendingWrite {
-  std::uint32_t end = 0;
-  std::uint32_t location = 0;
+  std::uint32_t end;
+  std::uint32_t location;
 };
 inline constexpr std::size_t kPendingWrites = 4096;
 
@@ -96,6 +98,7 @@ class Channel {
 
   // The line ends of an input channel: undecided until the first line end is consumed.
   [[nodiscard]] LineEnds line_ends() const noexcept { return line_ends_; }
+  void set_line_ends(LineEnds ends) noexcept { line_ends_ = ends; }
   // Whether the byte ends a line under the channel's rule.
   [[nodiscard]] bool ends_line(char byte) const noexcept {
     return byte == kCarriageReturn ||
@@ -135,6 +138,13 @@ class Channel {
   [[nodiscard]] PendingWrite* pending() const noexcept { return pending_; }
   // After a large read failed: reads in blocks of kBlockLength from `position` on.
   void fall_back_to(std::uint64_t position) noexcept;
+  // An input channel reading large blocks: copies to `out`, which writes through its buffer, each
+  // line from the read position on that the block holds whole together with what 128-byte
+  // blocks would read for it, as reading it and writing its text (at `text_location`) and CR LF
+  // (at `end_location`) would, and stops at the first line it does not hold so. Nothing is
+  // allocated; a line ended by CR LF is moved with one copy. Raises only as the buffered writes
+  // raise, when the buffer is flushed.
+  void copy_held_lines(Channel& out, std::uint32_t text_location, std::uint32_t end_location);
 
   // Output: writes the bytes, or keeps them in the buffer. `location` is the call that makes the
   // write. Raises the write's error, stamped with the location of the write that failed.
@@ -164,6 +174,10 @@ class Channel {
  private:
   void reread_block();
   void write_now(std::string_view bytes);
+  // Keeps a line's text and its CR LF in the write buffer as two writes would; `whole` is the
+  // text followed by CR LF when the input holds it so, to be moved in one copy, else empty.
+  void buffer_line(std::string_view text, std::string_view whole, std::uint32_t text_location,
+                   std::uint32_t end_location);
 
   platform::FileSystem& files_;
   ChannelNumber number_;

@@ -66,8 +66,9 @@ ChannelList::NameOnDisk ChannelList::name_on_disk(ChannelNumber number) const {
   return {};
 }
 
-void ChannelList::open_input(ChannelNumber number, strings::StringValue name) {
+void ChannelList::open_input(ChannelNumber number, strings::StringValue name, LineEnds ends) {
   open(number, name, ChannelMode::input);
+  find(number).set_line_ends(ends);
 }
 
 void ChannelList::open_output(ChannelNumber number, strings::StringValue name) {
@@ -369,8 +370,19 @@ void ChannelList::copy_unseen(ChannelNumber input, ChannelNumber output) noexcep
   }
   from->read_in_large_blocks(static_cast<char*>(block));
   auto* records = static_cast<PendingWrite*>(pending);
-  std::uninitialized_value_construct_n(records, kPendingWrites);
+  std::uninitialized_default_construct_n(records, kPendingWrites);
   to->write_through_buffer(static_cast<char*>(buffer), records);
+}
+
+void ChannelList::copy_held_lines(ChannelNumber input, ChannelNumber output,
+                                  std::uint32_t text_location, std::uint32_t end_location) {
+  Channel* from = search(input);
+  Channel* to = search(output);
+  if (from == nullptr || to == nullptr || from->mode() != ChannelMode::input ||
+      to->mode() != ChannelMode::output) {
+    return;
+  }
+  from->copy_held_lines(*to, text_location, end_location);
 }
 
 void ChannelList::flush(ChannelNumber number) {

@@ -24,8 +24,10 @@ class ChannelList {
   ~ChannelList();  // closes what is still open, ignoring failures
 
   // The name is consumed, as every operand is.
-  // Opens an existing file for reading and reads its first block.
-  void open_input(ChannelNumber number, strings::StringValue name);
+  // Opens an existing file for reading and reads its first block. Its lines end as `ends` says;
+  // undecided, the first line end read decides.
+  void open_input(ChannelNumber number, strings::StringValue name,
+                  LineEnds ends = LineEnds::undecided);
   // Opens a file for writing. A regular file, new or not, is written under a temporary name and
   // takes its place whole at close, keeping everything set on the old one (owner, group, mode,
   // extended attributes); a file with more than one name, or one that no new file can replace
@@ -48,6 +50,12 @@ class ChannelList {
   // input is then read in large blocks and the output written through a buffer. Otherwise, or
   // when the memory for them is refused, nothing changes.
   void copy_unseen(ChannelNumber input, ChannelNumber output) noexcept;
+  // While copying unseen: copies the lines that the input's large block holds whole, as a test
+  // for the end, a read of the line and the writes of its text (at `text_location`) and line end
+  // (at `end_location`) would, line after line; otherwise does nothing. See
+  // Channel::copy_held_lines.
+  void copy_held_lines(ChannelNumber input, ChannelNumber output, std::uint32_t text_location,
+                       std::uint32_t end_location);
   // Writes what an output channel holds in its buffer; nothing when the channel is not open.
   void flush(ChannelNumber number);
 

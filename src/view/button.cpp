@@ -71,6 +71,8 @@ std::uint8_t colour(int value) { return static_cast<std::uint8_t>(value & 15); }
 
 }  // namespace
 
+std::string_view icon_of(std::string_view text) { return text.substr(0, text.find("<>")); }
+
 ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& command, Point origin,
                            const Image* image) {
   ButtonLayout layout;
@@ -78,8 +80,8 @@ ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& comman
   const int top = origin.y + command.corner0.y;
   int right = origin.x + command.corner1.x - 1;
   int bottom = origin.y + command.corner1.y - 1;
-  const bool clipboard = (style.flags & button_flag::kClipboard) != 0;
-  if (clipboard && image != nullptr) {
+  const bool image_face = (style.flags & (button_flag::kClipboard | button_flag::kIcon)) != 0;
+  if (image_face && image != nullptr) {
     right = left + image->width - 1;
     bottom = top + image->height - 1;
   } else if (style.width > 0 && style.height > 0) {
@@ -138,16 +140,21 @@ ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& comman
 }
 
 ButtonDrawn draw_button(Graphics& g, ButtonStyle& style, const ButtonCommand& command,
-                        bool label_in_bitmap_font) {
-  if ((style.flags & button_flag::kIcon) != 0) return ButtonDrawn::kIconNotDrawn;
-  const bool clipboard = (style.flags & button_flag::kClipboard) != 0;
-  if (clipboard ? g.clipboard() == nullptr : (style.flags & button_flag::kPlain) == 0) {
+                        bool label_in_bitmap_font, const Image* icon) {
+  const bool icon_face = (style.flags & button_flag::kIcon) != 0;
+  if (icon_face && icon == nullptr) return ButtonDrawn::kIconNotDrawn;
+  const bool clipboard = !icon_face && (style.flags & button_flag::kClipboard) != 0;
+  if (!icon_face &&
+      (clipboard ? g.clipboard() == nullptr : (style.flags & button_flag::kPlain) == 0)) {
     return ButtonDrawn::kNothing;
   }
   const Box vp = g.viewport();
-  const ButtonLayout layout = layout_button(style, command, Point{vp.left, vp.top}, g.clipboard());
+  const ButtonLayout layout =
+      layout_button(style, command, Point{vp.left, vp.top}, icon_face ? icon : g.clipboard());
   const Box face = layout.face;
-  if (clipboard) {
+  if (icon_face) {
+    g.put_image(*icon, Point{face.left, face.top}, 0);
+  } else if (clipboard) {
     g.paste_clipboard(Point{face.left, face.top}, 0);
   } else {
     g.solid_bar(face, colour(style.surface));

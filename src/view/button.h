@@ -75,10 +75,13 @@ enum class ButtonDrawn { kDrawn, kIconNotDrawn, kNothing };
 
 // Draws the button, its label only when `label_in_bitmap_font` (the stroked fonts are not drawn).
 // A style with the auto-stamp flag turns into a clipboard style once the first button's image is
-// on the clipboard, as the terminals do. An icon button is not drawn (there are no icon files
-// here); a clipboard button with an empty clipboard, or a style of none of the three kinds
-// (plain, icon, clipboard), draws nothing.
+// on the clipboard, as the terminals do. An icon button's face is `icon`, the picture of the icon
+// the button names; without it the button is not drawn. A clipboard button with an empty
+// clipboard, or a style of none of the three kinds (plain, icon, clipboard), draws nothing.
 ButtonDrawn draw_button(Graphics& graphics, ButtonStyle& style, const ButtonCommand& command,
-                        bool label_in_bitmap_font);
+                        bool label_in_bitmap_font, const Image* icon = nullptr);
+
+// The icon a button's text names: what comes before its first "<>".
+std::string_view icon_of(std::string_view text);
 
 }  // namespace tessarel::view

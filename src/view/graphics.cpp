@@ -68,13 +68,18 @@ class FillMask {
   static std::size_t index(int x, int y) {
     return (static_cast<std::size_t>(y) * Screen::kWidth) + static_cast<std::size_t>(x);
   }
+  // The bits of a run, a word at a time.
   void set(int y, int left, int right, bool on) {
-    for (std::size_t bit = index(left, y), last = index(right, y); bit <= last; ++bit) {
-      const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    const std::size_t first = index(left, y);
+    const std::size_t last = index(right, y);
+    for (std::size_t word = first / 64; word <= last / 64; ++word) {
+      const std::size_t from = word == first / 64 ? first % 64 : 0;
+      const std::size_t to = word == last / 64 ? last % 64 : 63;
+      const std::uint64_t mask = (~std::uint64_t{0} >> (63 - to)) & (~std::uint64_t{0} << from);
       if (on) {
-        words_[bit / 64] |= mask;
+        words_[word] |= mask;
       } else {
-        words_[bit / 64] &= ~mask;
+        words_[word] &= ~mask;
       }
     }
   }
@@ -335,8 +340,8 @@ void Graphics::polygon(const std::vector<Point>& points, bool closed) {
 }
 
 void Graphics::fill_spans(const std::vector<Point>& points) {
-  // Even-odd scan conversion at pixel centres: a pixel is inside when a ray from it crosses the
-  // outline an odd number of times.
+  // Even-odd scan conversion, row by row: the pixels between the first and second crossing of
+  // the outline, the third and fourth, and so on, both crossings' pixels included.
   int top = kFar;
   int bottom = -kFar;
   for (const Point& p : points) {
@@ -345,25 +350,27 @@ void Graphics::fill_spans(const std::vector<Point>& points) {
   }
   top = std::max(top, viewport_.top);
   bottom = std::min(bottom, viewport_.bottom);
-  std::vector<double> crossings;
+  std::vector<long long> crossings;
   for (int y = top; y <= bottom; ++y) {
     crossings.clear();
-    const double cy = y;
     for (std::size_t i = 0; i < points.size(); ++i) {
       const Point& p = points[i];
       const Point& q = points[(i + 1) % points.size()];
       if (p.y == q.y) continue;
-      const bool up = p.y < q.y;
-      const int y0 = up ? p.y : q.y;
-      const int y1 = up ? q.y : p.y;
-      if (y < y0 || y >= y1) continue;
-      const double x = p.x + ((cy - p.y) * (q.x - p.x) / (q.y - p.y));
-      crossings.push_back(x);
+      // Each edge is walked from its upper end, the step across cut towards zero: an edge that
+      // slants left going down keeps its fill inside it, one that slants right lets it reach a
+      // pixel past it, as the terminals fill.
+      const Point& upper = p.y < q.y ? p : q;
+      const Point& lower = p.y < q.y ? q : p;
+      if (y < upper.y || y >= lower.y) continue;
+      const long long across =
+          static_cast<long long>(lower.x - upper.x) * (y - upper.y) / (lower.y - upper.y);
+      crossings.push_back(upper.x + across);
     }
     std::sort(crossings.begin(), crossings.end());
     for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-      const int from = std::max(static_cast<int>(std::floor(crossings[i])), viewport_.left);
-      const int to = std::min(static_cast<int>(std::floor(crossings[i + 1])), viewport_.right);
+      const auto from = static_cast<int>(std::max<long long>(crossings[i], viewport_.left));
+      const auto to = static_cast<int>(std::min<long long>(crossings[i + 1], viewport_.right));
       for (int x = from; x <= to; ++x) plot_fill(x, y);
     }
   }
@@ -441,8 +448,10 @@ void Graphics::flood_fill(Point seed, int border) {
 }
 
 int Graphics::circle_y_radius(int radius) {
-  // The terminals' aspect ratio for the 640x350 screen: a pixel is 1/0.775 as high as wide.
-  return static_cast<int>(std::lround(radius * 0.775));
+  // The aspect ratio of the 640x350 EGA screen, 7750/10000 (a pixel is 1/0.775 as high as
+  // wide), applied in whole numbers with the fraction dropped: rounding made circles of some
+  // radii a pixel taller than the terminals draw them.
+  return static_cast<int>(static_cast<long long>(radius) * 7750 / 10000);
 }
 
 void Graphics::ellipse_points(Point centre, int x_radius, int y_radius,
@@ -495,16 +504,48 @@ void Graphics::ellipse_arc(Point centre, int start_angle, int end_angle, int x_r
   y_radius = std::clamp(y_radius, 0, 4 * Screen::kWidth);
   const Point c{viewport_.left + std::clamp(centre.x, -kFar, kFar),
                 viewport_.top + std::clamp(centre.y, -kFar, kFar)};
+  const auto on_this_arc = [&](int x, int y, double rx, double ry) {
+    double angle = std::atan2(-(y - c.y) / ry, (x - c.x) / rx) * 180.0 / std::numbers::pi;
+    if (angle < 0) angle += 360;
+    return on_arc(angle, start_angle, end_angle);
+  };
   std::vector<Point> points;
-  for (int ring = 0; ring < thickness_; ++ring) {
-    const int grow = thickness_ == 3 ? ring - 1 : 0;
+  if (thickness_ == 1) {
+    ellipse_points(c, x_radius, y_radius, points);
+    const double rx = std::max(1, x_radius);
+    const double ry = std::max(1, y_radius);
+    for (const Point& p : points) {
+      if (on_this_arc(p.x, p.y, rx, ry)) plot(p.x, p.y, colour_, false);
+    }
+    return;
+  }
+  // A thick arc is the band from the ellipse one pixel inside to the one a pixel outside, row by
+  // row from the inner one's nearest pixel to the outer one's farthest: three pixels across on
+  // the axes, and no pin-holes where the rings step past each other.
+  const int rows = y_radius + 1;
+  std::vector<int> outer(static_cast<std::size_t>((2 * rows) + 1), -1);
+  std::vector<int> inner(outer.size(), -1);
+  const auto record = [&](std::vector<int>& extent, int grow, bool farthest) {
     ellipse_points(c, x_radius + grow, y_radius + grow, points);
     for (const Point& p : points) {
-      const double rx = std::max(1, x_radius + grow);
-      const double ry = std::max(1, y_radius + grow);
-      double angle = std::atan2(-(p.y - c.y) / ry, (p.x - c.x) / rx) * 180.0 / std::numbers::pi;
-      if (angle < 0) angle += 360;
-      if (on_arc(angle, start_angle, end_angle)) plot(p.x, p.y, colour_, false);
+      const int row = p.y - c.y + rows;
+      const int across = std::abs(p.x - c.x);
+      int& e = extent[static_cast<std::size_t>(row)];
+      if (e < 0 || (farthest ? across > e : across < e)) e = across;
+    }
+  };
+  record(outer, 1, true);
+  if (x_radius > 0 && y_radius > 0) record(inner, -1, false);
+  const double rx = std::max(1, x_radius);
+  const double ry = std::max(1, y_radius);
+  for (std::size_t row = 0; row < outer.size(); ++row) {
+    if (outer[row] < 0) continue;
+    const int y = c.y + static_cast<int>(row) - rows;
+    if (y < viewport_.top || y > viewport_.bottom) continue;
+    for (int across = std::max(inner[row], 0); across <= outer[row]; ++across) {
+      for (const int x : {c.x - across, c.x + across}) {
+        if (on_this_arc(x, y, rx, ry)) plot(x, y, colour_, false);
+      }
     }
   }
 }
@@ -536,9 +577,21 @@ void Graphics::pie_slice(Point centre, int start_angle, int end_angle, int x_rad
     return Point{centre.x + static_cast<int>(std::lround(x_radius * std::cos(angle * pi / 180))),
                  centre.y - static_cast<int>(std::lround(y_radius * std::sin(angle * pi / 180)))};
   };
+  // A slice runs counterclockwise from the smaller angle to the larger, whichever is given first;
+  // one of 360 degrees or more is the whole ellipse, filled; one of no degrees is a dot at the
+  // centre.
+  if (start_angle > end_angle) std::swap(start_angle, end_angle);
+  if (start_angle == end_angle) {
+    plot(viewport_.left + centre.x, viewport_.top + centre.y, colour_, false);
+    return;
+  }
+  if (end_angle - start_angle >= 360) {
+    filled_ellipse(centre, x_radius, y_radius);
+    return;
+  }
   // The slice as a polygon of its arc, filled; then the arc and the two radii in the colour.
   std::vector<Point> outline{centre};
-  const int span = ((end_angle - start_angle) % 360 + 360) % 360;
+  const int span = end_angle - start_angle;
   const int steps = std::max(2, span / 2);
   for (int i = 0; i <= steps; ++i) {
     const double angle = start_angle + (static_cast<double>(span) * i / steps);
@@ -563,6 +616,8 @@ void Graphics::pie_slice(Point centre, int start_angle, int end_angle, int x_rad
 void Graphics::bezier(const std::array<Point, 4>& controls, int segments) {
   if (segments <= 0) return;
   segments = std::min(segments, 4096);
+  // The curve's points at t = i/segments, their fractions dropped (towards zero), joined by
+  // straight lines: a point rounded instead sits a pixel off about every other time.
   Point previous = controls[0];
   for (int i = 1; i <= segments; ++i) {
     const double t = static_cast<double>(i) / segments;
@@ -571,17 +626,18 @@ void Graphics::bezier(const std::array<Point, 4>& controls, int segments) {
     const double b1 = 3 * u * u * t;
     const double b2 = 3 * u * t * t;
     const double b3 = t * t * t;
-    const Point next{static_cast<int>(std::lround((b0 * controls[0].x) + (b1 * controls[1].x) +
-                                                  (b2 * controls[2].x) + (b3 * controls[3].x))),
-                     static_cast<int>(std::lround((b0 * controls[0].y) + (b1 * controls[1].y) +
-                                                  (b2 * controls[2].y) + (b3 * controls[3].y)))};
+    const auto along = [&](int p0, int p1, int p2, int p3) {
+      const double v = (b0 * p0) + (b1 * p1) + (b2 * p2) + (b3 * p3);
+      return static_cast<int>(std::clamp(v, -static_cast<double>(kFar), static_cast<double>(kFar)));
+    };
+    const Point next{along(controls[0].x, controls[1].x, controls[2].x, controls[3].x),
+                     along(controls[0].y, controls[1].y, controls[2].y, controls[3].y)};
     line(previous, next);
     previous = next;
   }
 }
 
-bool Graphics::text(std::string_view bytes) {
-  if (font_ != 0) return false;
+void Graphics::text(std::string_view bytes) {
   const int cell = 8 * size_;
   for (const char byte : bytes) {
     const Glyph8x8& glyph = kFont8x8[static_cast<unsigned char>(byte)];
@@ -596,8 +652,10 @@ bool Graphics::text(std::string_view bytes) {
             if (direction_ == 0) {
               plot(px + (column * size_) + j, py + (row * size_) + i, colour_, true);
             } else {
-              // Vertical text runs upwards, each glyph turned a quarter left.
-              plot(px + (row * size_) + i, py - ((column + 1) * size_) + j, colour_, true);
+              // Vertical text runs upwards, each glyph turned a quarter left; the first one's
+              // cell lies below the position and to the left of it.
+              plot(px - cell + (row * size_) + i, py + cell - ((column + 1) * size_) + j, colour_,
+                   true);
             }
           }
         }
@@ -609,7 +667,42 @@ bool Graphics::text(std::string_view bytes) {
       position_.y -= cell;
     }
   }
-  return true;
+}
+
+void Graphics::stroked_text(const StrokeFont& font, std::string_view bytes) {
+  const StrokeScale scale = stroke_scale(size_);
+  const int top = scale.apply(font.capital_top());
+  const std::uint16_t saved_pattern = line_pattern_;
+  const int saved_thickness = thickness_;
+  line_pattern_ = 0xFFFF;
+  thickness_ = 1;
+  for (const char byte : bytes) {
+    const auto character = static_cast<std::uint8_t>(byte);
+    const std::vector<Stroke>* glyph = font.glyph(character);
+    if (glyph == nullptr) continue;
+    if (std::abs(position_.x) > kFar || std::abs(position_.y) > kFar) break;
+    // The glyph's point x,y (y up from the origin) on the screen, relative to the viewport.
+    const auto place = [&](const Stroke& s) {
+      if (direction_ == 0) {
+        return Point{position_.x + scale.apply(s.x), position_.y + top - scale.apply(s.y)};
+      }
+      return Point{position_.x + top - scale.apply(s.y), position_.y - scale.apply(s.x)};
+    };
+    Point pen = position_;
+    for (const Stroke& s : *glyph) {
+      const Point to = place(s);
+      if (s.draw) line(pen, to);
+      pen = to;
+    }
+    const int advance = scale.apply(font.width(character));
+    if (direction_ == 0) {
+      position_.x += advance;
+    } else {
+      position_.y -= advance;
+    }
+  }
+  line_pattern_ = saved_pattern;
+  thickness_ = saved_thickness;
 }
 
 void Graphics::erase_viewport() {
@@ -634,17 +727,21 @@ void Graphics::copy_to_clipboard(Box box) {
 
 void Graphics::paste_clipboard(Point top_left, int mode) {
   if (clipboard_.width == 0) return;
-  if (top_left.x < 0 || top_left.y < 0 || top_left.x + clipboard_.width > Screen::kWidth ||
-      top_left.y + clipboard_.height > Screen::kHeight) {
+  put_image(clipboard_, top_left, mode);
+}
+
+void Graphics::put_image(const Image& image, Point top_left, int mode) {
+  if (top_left.x < 0 || top_left.y < 0 || top_left.x > Screen::kWidth - image.width ||
+      top_left.y > Screen::kHeight - image.height) {
     return;
   }
   std::size_t i = 0;
-  for (int y = 0; y < clipboard_.height; ++y) {
-    for (int x = 0; x < clipboard_.width; ++x, ++i) {
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x, ++i) {
       const int px = top_left.x + x;
       const int py = top_left.y + y;
       if (!in_viewport(px, py)) continue;
-      const std::uint8_t source = clipboard_.pixels[i];
+      const std::uint8_t source = image.pixels[i];
       const std::uint8_t target = screen_.at(px, py);
       std::uint8_t result = source;
       if (mode == 1) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "view/screen.h"
+#include "view/stroke_font.h"
 
 namespace tessarel::view {
 
@@ -79,9 +80,13 @@ class Graphics {
   void filled_ellipse(Point centre, int x_radius, int y_radius);
   void pie_slice(Point centre, int start_angle, int end_angle, int x_radius, int y_radius);
   void bezier(const std::array<Point, 4>& controls, int segments);
-  // Draws text in the 8x8 font at the current position and moves the position past it. Returns
-  // false when the current font is a stroked one, which is not drawn.
-  bool text(std::string_view bytes);
+  // Draws text in the 8x8 font at the current position and moves the position past it.
+  void text(std::string_view bytes);
+  // Draws text in a stroked font at the current position in the current size and direction, and
+  // moves the position past it. The text hangs from the position (the tops of the capitals on
+  // it) and runs right, or, turned a quarter left, runs up with the tops of the capitals to the
+  // left. The strokes are solid lines one pixel wide in the colour and the write mode.
+  void stroked_text(const StrokeFont& font, std::string_view bytes);
   void erase_viewport();
 
   // The clipboard: a copy of a rectangle of the screen (absolute corners), pasted back with the
@@ -89,6 +94,10 @@ class Graphics {
   // out, as is a copy of a rectangle that is not on the screen.
   void copy_to_clipboard(Box box);
   void paste_clipboard(Point top_left, int mode);
+  // Puts an image (an icon, the clipboard) with its top left corner at an absolute point, with
+  // the same put modes and the same rule for the screen's edge.
+  void put_image(const Image& image, Point top_left, int mode);
+  void set_clipboard(const Image& image) { clipboard_ = image; }
   [[nodiscard]] const Image* clipboard() const {
     return clipboard_.width > 0 ? &clipboard_ : nullptr;
   }

@@ -1,12 +1,14 @@
 #include "view/png_image.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace tessarel::view {
 
@@ -29,44 +31,105 @@ int picture_height(const PictureOptions& options) {
   return (options.aspect ? 480 : Screen::kHeight) * options.scale;
 }
 
+namespace {
+
+// What libpng reports when it gives up: it jumps back to the setjmp in write_packed.
+struct WriteFailure {
+  std::array<char, 256> message{};
+};
+
+extern "C" void on_write_error(png_structp png, png_const_charp message) {
+  auto* failure = static_cast<WriteFailure*>(png_get_error_ptr(png));
+  std::snprintf(failure->message.data(), failure->message.size(), "%s", message);
+  png_longjmp(png, 1);
+}
+
+extern "C" void on_write_warning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+// Writes rows of two pixels a byte (4-bit palette indices) with the palette `colours` (16
+// entries) to `file`; false, with libpng's message in `failure`, when libpng fails. Between the
+// setjmp and libpng's jump back there are only plain values, nothing that a jump could skip.
+bool write_packed(std::FILE* file, png_uint_32 width, png_uint_32 height, png_bytep packed,
+                  std::size_t stride, const png_color* colours, WriteFailure& failure) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_write_error, on_write_warning);
+  if (png == nullptr) {
+    std::snprintf(failure.message.data(), failure.message.size(), "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  // NOLINTNEXTLINE(cert-err52-cpp): libpng reports its failures by longjmp
+  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    if (failure.message[0] == 0) {
+      std::snprintf(failure.message.data(), failure.message.size(), "out of memory");
+    }
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  png_set_PLTE(png, info, colours, 16);
+  // A preview is written once and looked at. Its pictures are long runs of a few colours, which
+  // run-length matching at the lowest level packs nearly as well as the default settings in a
+  // fraction of the time; filters would only cost time on palette rows.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 3);
+  png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+  png_write_info(png, info);
+  for (png_uint_32 y = 0; y < height; ++y) png_write_row(png, packed + (y * stride));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
 std::string write_png(const std::filesystem::path& path, const Screen& screen,
                       const PictureOptions& options) {
   const int width = picture_width(options);
   const int height = picture_height(options);
-  std::vector<png_byte> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  // Two pixels a byte, the left one in the high half.
+  const std::size_t stride = (static_cast<std::size_t>(width) + 1) / 2;
+  std::vector<png_byte> packed(stride * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
     const int source_y = static_cast<int>((static_cast<long long>(y) * Screen::kHeight) / height);
-    for (int x = 0; x < width; ++x) {
-      rows[(static_cast<std::size_t>(y) * width) + static_cast<std::size_t>(x)] =
-          screen.at(x / options.scale, source_y);
+    png_byte* out = packed.data() + (static_cast<std::size_t>(y) * stride);
+    if (options.scale == 1) {  // the usual picture, a pair of pixels at a time
+      for (int x = 0; x < Screen::kWidth; x += 2) {
+        *out++ = static_cast<png_byte>(((screen.at(x, source_y) & 15) << 4) |
+                                       (screen.at(x + 1, source_y) & 15));
+      }
+      continue;
+    }
+    bool high = true;  // the next pixel goes into the high half of *out
+    for (int x = 0; x < Screen::kWidth; ++x) {
+      const auto index = static_cast<png_byte>(screen.at(x, source_y) & 15);
+      for (int copy = 0; copy < options.scale; ++copy) {
+        if (high) {
+          *out = static_cast<png_byte>(index << 4);
+        } else {
+          *out++ |= index;
+        }
+        high = !high;
+      }
     }
   }
-  std::array<png_byte, 48> colour_map{};  // 16 entries of red, green, blue
-  for (std::size_t i = 0; i < 16; ++i) {
+  std::array<png_color, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
     const Rgb rgb = ega_rgb(screen.palette()[i]);
-    colour_map[i * 3] = rgb.red;
-    colour_map[(i * 3) + 1] = rgb.green;
-    colour_map[(i * 3) + 2] = rgb.blue;
+    colours[i] = {rgb.red, rgb.green, rgb.blue};
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = 16;
-  // A preview is written once and looked at: the fast filters and compression level write it in
-  // about a third of the time for a fifth more bytes.
-  image.flags = PNG_IMAGE_FLAG_FAST;
 
   errno = 0;
   const File file(std::fopen(path.c_str(), "wb"));
   if (!file) return std::strerror(errno != 0 ? errno : EIO);
-  const int written =
-      png_image_write_to_stdio(&image, file.get(), 0, rows.data(), width, colour_map.data());
-  if (written == 0) {
-    const std::string reason = image.message;
-    png_image_free(&image);
-    return reason.empty() ? std::string("cannot write the picture") : reason;
+  WriteFailure failure;
+  if (!write_packed(file.get(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                    packed.data(), stride, colours.data(), failure)) {
+    return failure.message[0] != 0 ? std::string(failure.message.data())
+                                   : std::string("cannot write the picture");
   }
   if (std::fflush(file.get()) != 0 || std::ferror(file.get()) != 0) {
     return std::strerror(errno != 0 ? errno : EIO);

@@ -4,11 +4,15 @@
 #include <array>
 #include <optional>
 
+#include "view/icon_file.h"
+
 namespace tessarel::view {
 
 namespace {
 
 constexpr char kCtrlZ = 26;
+// The terminals draw no polygon of more points.
+constexpr int kMaxPolygonPoints = 512;
 
 // Fixed-width MegaNum parameters read off the front of a command's arguments.
 class Parameters {
@@ -99,7 +103,106 @@ int meganum(std::string_view digits) {
   return value;
 }
 
-Terminal::Terminal() : graphics_(screen_), text_(screen_) {}
+namespace {
+
+Resources& no_resources() {
+  static NoResources none;
+  return none;
+}
+
+// What is kept of the icons read: more than a screen's worth of pixels many times over, and
+// more names than any scene uses.
+constexpr std::size_t kMaxKeptIconPixels = std::size_t{16} << 20;
+constexpr std::size_t kMaxKeptIcons = 1024;
+
+// Said of everything that is not drawn for want of a file the scene names.
+constexpr std::string_view kMayDiffer = "the picture may differ there";
+
+}  // namespace
+
+Terminal::Terminal() : Terminal(no_resources()) {}
+
+Terminal::Terminal(Resources& resources)
+    : graphics_(screen_), text_(screen_), resources_(&resources) {}
+
+const StrokeFont* Terminal::stroke_font(int font, std::string& why) {
+  const std::string_view file = stroke_font_file(font);
+  if (file.empty()) {
+    why = "no such font";
+    return nullptr;
+  }
+  const auto index = static_cast<std::size_t>(font);
+  if (!font_looked_up_[index]) {
+    font_looked_up_[index] = true;
+    std::string where;
+    const std::optional<std::string> bytes = resources_->font_file(file, where);
+    std::string reason;
+    if (bytes) fonts_[index] = StrokeFont::parse(*bytes, reason);
+    font_missing_[index] = std::string(file) + ": " + (bytes ? reason : where);
+  }
+  why = font_missing_[index];
+  return fonts_[index] ? &*fonts_[index] : nullptr;
+}
+
+const Image* Terminal::icon(std::string_view name, std::string& why) {
+  std::string file = icon_file_name(name);
+  for (char& c : file) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  if (const auto found = icons_.find(file); found != icons_.end()) {
+    why = icon_missing_[file];
+    return found->second ? &*found->second : nullptr;
+  }
+  std::string where;
+  std::string reason;
+  const std::optional<std::string> bytes = resources_->icon_file(file, where);
+  std::optional<Image> image;
+  if (bytes) image = parse_icon(*bytes, reason);
+  why = file + ": " + (bytes ? reason : where);
+  // Each icon is read once and kept, up to a bound on what is kept: a scene names a few icons,
+  // and one of junk naming thousands is read again each time rather than kept whole.
+  const std::size_t size = image ? image->pixels.size() : 0;
+  if (kept_icon_pixels_ + size > kMaxKeptIconPixels || icons_.size() >= kMaxKeptIcons) {
+    scratch_icon_ = std::move(image);
+    return scratch_icon_ ? &*scratch_icon_ : nullptr;
+  }
+  kept_icon_pixels_ += size;
+  icon_missing_[file] = why;
+  const auto kept = icons_.emplace(file, std::move(image)).first;
+  return kept->second ? &*kept->second : nullptr;
+}
+
+void Terminal::load_icon(std::string_view arguments) {
+  Parameters p(arguments);
+  std::array<int, 3> place{};
+  std::array<int, 1> to_clipboard{};
+  std::array<int, 1> reserved{};
+  if (!p.read(place, 2) || !p.read(to_clipboard, 1) || !p.read(reserved, 2)) return;
+  if (!graphics_.viewport_defined() || p.rest().empty()) return;
+  std::string why;
+  const Image* image = icon(p.rest(), why);
+  if (image == nullptr) {
+    mark_not_drawn("1I icon " + why + "; " + std::string(kMayDiffer));
+    return;
+  }
+  const Box vp = graphics_.viewport();
+  graphics_.put_image(*image, Point{vp.left + place[0], vp.top + place[1]}, place[2]);
+  if (to_clipboard[0] == 1) graphics_.set_clipboard(*image);
+}
+
+void Terminal::draw_text(std::string_view text) {
+  if (!graphics_.viewport_defined()) return;
+  const int font = graphics_.font();
+  if (font == 0) {
+    graphics_.text(text);
+    return;
+  }
+  std::string why;
+  if (const StrokeFont* stroked = stroke_font(font, why)) {
+    graphics_.stroked_text(*stroked, text);
+    return;
+  }
+  mark_not_drawn("text in stroked font " + std::to_string(font) + " (" + why + "; " +
+                 std::string(kMayDiffer) + ")");
+}
 
 void Terminal::mark_not_drawn(std::string description) {
   if (std::find(not_drawn_.begin(), not_drawn_.end(), description) == not_drawn_.end()) {
@@ -116,10 +219,11 @@ void Terminal::reset_windows() {
 }
 
 void Terminal::receive(std::string_view data) {
+  if (ended_) return;
   if (const std::size_t end = data.find(kCtrlZ); end != std::string_view::npos) {
     data = data.substr(0, end);
+    ended_ = true;
   }
-  std::string joined;  // a command line continued over several lines
   while (!data.empty()) {
     const std::size_t feed = data.find('\n');
     const std::string_view line = feed == std::string_view::npos ? data : data.substr(0, feed + 1);
@@ -128,7 +232,7 @@ void Terminal::receive(std::string_view data) {
     if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
     if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
     const bool is_command =
-        !joined.empty() || (content.size() >= 2 && content.substr(0, 2) == "!|");
+        !joined_.empty() || (content.size() >= 2 && content.substr(0, 2) == "!|");
     if (!is_command) {
       text_line(line);
       continue;
@@ -138,12 +242,12 @@ void Terminal::receive(std::string_view data) {
     const std::size_t backslashes =
         content.size() - (last == std::string_view::npos ? 0 : last + 1);
     if (backslashes % 2 == 1 && feed != std::string_view::npos) {
-      joined.append(content.substr(0, content.size() - 1));
+      joined_.append(content.substr(0, content.size() - 1));
       continue;
     }
-    joined.append(content);
-    command_line(joined);
-    joined.clear();
+    joined_.append(content);
+    command_line(joined_);
+    joined_.clear();
   }
 }
 
@@ -252,17 +356,13 @@ void Terminal::level0(char name, std::string_view arguments) {
       return;
     }
     case 'T':
-      if (g.viewport_defined() && !g.text(unescape(arguments))) {
-        mark_not_drawn("text in stroked font " + std::to_string(g.font()));
-      }
+      draw_text(unescape(arguments));
       return;
     case '@': {
       std::array<int, 2> at{};
       if (!p.read(at, 2)) return;
       g.move_to(Point{at[0], at[1]});
-      if (g.viewport_defined() && !g.text(unescape(p.rest()))) {
-        mark_not_drawn("text in stroked font " + std::to_string(g.font()));
-      }
+      draw_text(unescape(p.rest()));
       return;
     }
     case 'Y': {
@@ -337,7 +437,11 @@ void Terminal::level0(char name, std::string_view arguments) {
     case 'p':
     case 'l': {
       const std::optional<int> count = p.next(2);
-      if (!count || *count < 2 || *count > 512) return;
+      if (count && *count > kMaxPolygonPoints) {
+        mark_not_drawn(std::string(1, name) + " with more than 512 points");
+        return;
+      }
+      if (!count || *count < 2) return;
       std::vector<Point> points;
       for (int i = 0; i < *count; ++i) {
         const std::optional<int> x = p.next(2);
@@ -429,13 +533,23 @@ void Terminal::level1(char name, std::string_view arguments) {
       const bool bitmap_font = graphics_.font() == 0;
       const bool has_label =
           !layout_button(button_style_, button, Point{0, 0}, graphics_.clipboard()).label.empty();
-      const ButtonDrawn drawn = draw_button(graphics_, button_style_, button, bitmap_font);
-      if (drawn == ButtonDrawn::kIconNotDrawn) mark_not_drawn("1U icon button");
+      std::string why;
+      const Image* face = (button_style_.flags & button_flag::kIcon) != 0
+                              ? icon(icon_of(button.text), why)
+                              : nullptr;
+      const ButtonDrawn drawn = draw_button(graphics_, button_style_, button, bitmap_font, face);
+      if (drawn == ButtonDrawn::kIconNotDrawn) {
+        mark_not_drawn("1U icon button " + why + "; " + std::string(kMayDiffer));
+      }
       if (drawn == ButtonDrawn::kDrawn && !bitmap_font && has_label) {
-        mark_not_drawn("button label in stroked font " + std::to_string(graphics_.font()));
+        mark_not_drawn("button label in stroked font " + std::to_string(graphics_.font()) + " (" +
+                       std::string(kMayDiffer) + ")");
       }
       return;
     }
+    case 'I':
+      load_icon(arguments);
+      return;
     default:
       mark_not_drawn(std::string("1") + name);
       return;

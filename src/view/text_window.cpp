@@ -15,6 +15,10 @@ constexpr std::array<std::uint8_t, 8> kAnsiToEga = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr unsigned char kEscape = 0x1B;
 
+// How far past the right edge the cursor is followed: far beyond any art, and small enough that
+// the count can never overflow however long a line is.
+constexpr int kMaxReach = 1'000'000;
+
 }  // namespace
 
 CellSize text_cell_size(int size) {
@@ -44,6 +48,7 @@ void TextWindow::reset() {
   size_ = 0;
   cell_ = text_cell_size(0);
   column_ = 0;
+  reach_ = 0;
   row_ = 0;
   saved_column_ = 0;
   saved_row_ = 0;
@@ -82,6 +87,7 @@ void TextWindow::define(int left, int top, int right, int bottom, bool wrap, int
     column_ = 0;
     row_ = 0;
   }
+  reach_ = column_;
 }
 
 std::uint8_t TextWindow::foreground() const {
@@ -138,6 +144,7 @@ void TextWindow::line_feed() {
     ++row_;
   } else {
     scroll_up();
+    if (watcher_ != nullptr) watcher_->scrolled();
   }
 }
 
@@ -145,29 +152,39 @@ void TextWindow::put(unsigned char c) {
   if (column_ >= columns()) {
     // Past the right edge: with wrap on the text goes on at the next line, without it is cut.
     if (!wrap_) {
-      ++cut_characters_;
+      if (watcher_ != nullptr) watcher_->cut(reach_);
+      reach_ = std::min(reach_ + 1, kMaxReach);
       return;
     }
     column_ = 0;
+    reach_ = 0;
     line_feed();
   }
+  // After a cursor move that stopped at the right edge the character lands on the last column,
+  // away from where it belongs.
+  if (reach_ >= columns() && watcher_ != nullptr) watcher_->cut(reach_);
   draw_cell(column_, row_, c);
   ++column_;
+  reach_ = std::min(reach_ + 1, kMaxReach);
 }
 
 void TextWindow::control(unsigned char c) {
   switch (c) {
     case '\r':
       column_ = 0;
+      reach_ = 0;
       break;
     case '\n':
+      if (column_ > 0 && watcher_ != nullptr) watcher_->line_feed_mid_line(column_);
       line_feed();
       break;
     case '\b':
       if (column_ > 0) column_ = std::min(column_, columns()) - 1;
+      reach_ = column_;
       break;
     case '\t':
       column_ = std::min(((column_ / 8) + 1) * 8, columns() - 1);
+      reach_ = column_;
       break;
     case '\f':
       erase_window(background_);
@@ -236,9 +253,11 @@ void TextWindow::sequence(char final_byte) {
       break;
     case 'C':
       column_ = std::min(column_ + n, last_column);
+      reach_ = std::min(reach_ + n, kMaxReach);
       break;
     case 'D':
       column_ = std::max(std::min(column_, last_column) - n, 0);
+      reach_ = column_;
       break;
     case 'H':
     case 'f':
@@ -274,6 +293,7 @@ void TextWindow::sequence(char final_byte) {
       break;
     case 'u':
       column_ = std::min(saved_column_, columns());
+      reach_ = column_;
       row_ = std::min(saved_row_, last_row);
       break;
     case 'm': {
@@ -329,12 +349,14 @@ void TextWindow::erase_window(std::uint8_t colour) {
   if (!visible_) return;
   for (int r = 0; r < rows(); ++r) fill_cells(0, columns() - 1, r, colour);
   column_ = 0;
+  reach_ = 0;
   row_ = 0;
 }
 
 void TextWindow::go_to(int column, int row) {
   if (!visible_) return;
   column_ = std::clamp(column, 0, columns() - 1);
+  reach_ = column_;
   row_ = std::clamp(row, 0, rows() - 1);
 }
 

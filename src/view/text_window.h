@@ -16,6 +16,22 @@ struct CellSize {
 };
 CellSize text_cell_size(int size);
 
+// Told what the text window does to its text besides drawing it, so that the sysop can be warned
+// of art that a RIPscrip terminal shows otherwise than the artist meant.
+class TextWindowWatcher {
+ public:
+  virtual ~TextWindowWatcher() = default;
+  // A character came at `column` (counted from the window's left cell, as if the window had no
+  // right edge) at or past the right edge of a window that does not wrap: it is lost, or drawn
+  // over the last column when a cursor move stopped there.
+  virtual void cut(int column) = 0;
+  // A line feed on the window's last row moved every row up: the top row left the window.
+  virtual void scrolled() = 0;
+  // A line feed came with the cursor at `column` > 0, no carriage return before it: the next
+  // row goes on from that column.
+  virtual void line_feed_mid_line(int column) = 0;
+};
+
 // The terminal's text window: the lines that are not RIPscrip commands, with their ANSI
 // sequences, drawn cell by cell into the screen. Columns and rows count from the window's upper
 // left cell; the window itself is given in cells of its font size.
@@ -31,6 +47,10 @@ class TextWindow {
   // Writes bytes as a terminal receives them.
   void write(std::string_view bytes);
 
+  // The watcher is told of cut text, scrolling and line feeds in mid-line from now on; nullptr
+  // for none. It must outlive the window or be taken off first.
+  void watch(TextWindowWatcher* watcher) { watcher_ = watcher; }
+
   void erase_window(std::uint8_t colour);
   void go_to(int column, int row);
   void erase_to_line_end(std::uint8_t colour);
@@ -42,9 +62,6 @@ class TextWindow {
   [[nodiscard]] bool visible() const { return visible_; }
   [[nodiscard]] std::uint8_t foreground() const;
   [[nodiscard]] std::uint8_t background() const { return background_; }
-  // The characters that went past the right edge of a window that does not wrap, and so were not
-  // drawn, since the terminal started.
-  [[nodiscard]] std::size_t cut_characters() const { return cut_characters_; }
 
  private:
   void put(unsigned char c);
@@ -58,6 +75,7 @@ class TextWindow {
   [[nodiscard]] int parameter(std::size_t index, int fallback) const;
 
   Screen& screen_;
+  TextWindowWatcher* watcher_ = nullptr;
   bool visible_ = true;
   int left_ = 0;
   int top_ = 0;
@@ -67,6 +85,9 @@ class TextWindow {
   int size_ = 0;
   CellSize cell_{8, 8};
   int column_ = 0;
+  // The column the cursor would be at if the window had no right edge: past column_ once text or
+  // a cursor move went beyond the edge, column_ itself after any other move.
+  int reach_ = 0;
   int row_ = 0;
   int saved_column_ = 0;
   int saved_row_ = 0;
@@ -74,7 +95,6 @@ class TextWindow {
   std::uint8_t background_ = 0;
   bool bold_ = false;
   bool reverse_ = false;
-  std::size_t cut_characters_ = 0;
 
   enum class State { kText, kEscape, kSequence };
   State state_ = State::kText;

@@ -185,27 +185,42 @@ TEST_F(Rendering, HidesTheCursorForTheRunAndGivesItBackAtTheConsolePosition) {
 }
 
 // However the run ends, the shell's prompt that follows starts a row of its own: a cursor that is
-// not in column 1 goes on to column 1 of the next row, scrolling the terminal on the bottom row.
+// not in column 1 goes on to column 1 of the next row, scrolling the terminal on the bottom row. A
+// report's line in words stands on that row, in the terminal's own colours, and the prompt after
+// it.
 struct EndingCase {
   std::string name;
   std::function<void(Console&)> run;
   int row;               // where the cursor is left
   int scrolls;           // of the terminal, by the ending itself
   std::u32string above;  // what the row above the cursor shows then
+  std::string note{};    // the report's line in words
 };
-
-void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
-
-class Ending : public Rendering, public ::testing::WithParamInterface<EndingCase> {};
 
 void to_bottom_row(Console& console) {
   console.clear_screen();
   for (int row = 1; row < 25; ++row) console.end_print_line();
 }
 
+void report_after_the_clear(Console& console) {
+  console.clear_screen();
+  console.begin_report();
+  console.write_report_text("Error 53 at pgm-ctr: 257");
+}
+
+void report_on_the_bottom_row(Console& console) {
+  to_bottom_row(console);
+  console.write_report_text("Error 7");
+}
+
+void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
+
+class Ending : public Rendering, public ::testing::WithParamInterface<EndingCase> {};
+
 TEST_P(Ending, LeavesTheCursorInColumn1OfARowOfItsOwn) {
   const EndingCase& c = GetParam();
   c.run(console_);
+  if (!c.note.empty()) console_.add_note(c.note);
   pass_on();
   const int scrolls_before = vt_.scrolls;
   // A terminating signal from here on would write the same ending as the console's own end.
@@ -219,6 +234,7 @@ TEST_P(Ending, LeavesTheCursorInColumn1OfARowOfItsOwn) {
   EXPECT_EQ(vt_.cursor_column, 1);
   EXPECT_EQ(vt_.scrolls - scrolls_before, c.scrolls);
   EXPECT_EQ(vt_.row_glyphs(c.row - 1).substr(0, c.above.size()), c.above);
+  EXPECT_EQ(vt_.at(c.row - 1, 1).rendition, "0");
   EXPECT_EQ(vt_.row_glyphs(c.row), std::u32string(80, U' ')) << "the prompt's row is empty";
   EXPECT_EQ(vt_.rendition(), "0");
   EXPECT_EQ(vt_.unexpected, 0);
@@ -230,35 +246,30 @@ TEST_P(Ending, LeavesTheCursorInColumn1OfARowOfItsOwn) {
   EXPECT_EQ(terminal_.ending_for_signals(), "") << "once given back, a signal writes nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Ending,
-                         ::testing::Values(EndingCase{"AReportAfterTheClear",
-                                                      [](Console& console) {
-                                                        console.clear_screen();
-                                                        console.begin_report();
-                                                        console.write_report_text(
-                                                            "Error 53 at pgm-ctr: 257");
-                                                      },
-                                                      3, 0, U"Error 53 at pgm-ctr: 257 "},
-                                           EndingCase{"ACursorAlreadyInColumn1",
-                                                      [](Console& console) {
-                                                        console.clear_screen();
-                                                        console.print_text("LINE");
-                                                        console.end_print_line();
-                                                      },
-                                                      2, 0, U"LINE "},
-                                           EndingCase{"AReportOnTheBottomRow",
-                                                      [](Console& console) {
-                                                        to_bottom_row(console);
-                                                        console.write_report_text("Error 7");
-                                                      },
-                                                      25, 1, U"Error 7 "},
-                                           EndingCase{"AWrapPendingInTheBottomRightCorner",
-                                                      [](Console& console) {
-                                                        to_bottom_row(console);
-                                                        console.print_text(std::string(80, 'x'));
-                                                      },
-                                                      25, 1, std::u32string(80, U'x')}),
-                         [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Ending,
+    ::testing::Values(EndingCase{"AReportAfterTheClear", report_after_the_clear, 3, 0,
+                                 U"Error 53 at pgm-ctr: 257 "},
+                      EndingCase{"AReportAndItsLineInWords", report_after_the_clear, 4, 0,
+                                 U"tessarel: X: no such file ", "tessarel: X: no such file"},
+                      EndingCase{"ACursorAlreadyInColumn1",
+                                 [](Console& console) {
+                                   console.clear_screen();
+                                   console.print_text("LINE");
+                                   console.end_print_line();
+                                 },
+                                 2, 0, U"LINE "},
+                      EndingCase{"AReportOnTheBottomRow", report_on_the_bottom_row, 25, 1,
+                                 U"Error 7 "},
+                      EndingCase{"AReportAndItsLineInWordsOnTheBottomRow", report_on_the_bottom_row,
+                                 25, 2, U"tessarel: out of memory ", "tessarel: out of memory"},
+                      EndingCase{"AWrapPendingInTheBottomRightCorner",
+                                 [](Console& console) {
+                                   to_bottom_row(console);
+                                   console.print_text(std::string(80, 'x'));
+                                 },
+                                 25, 1, std::u32string(80, U'x')}),
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(Rendering, BeforeAnythingIsDrawnASignalOnlyShowsTheCursorAgain) {
   EXPECT_EQ(terminal_.ending_for_signals(), "\x1b[?25h");

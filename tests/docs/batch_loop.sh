@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs the README's loop that converts a whole directory, on a directory of display files of which
-# one fails, and checks the log that the loop writes and the RIP files it leaves. Also checks that
-# the manual page shows the same loop. Usage: batch_loop.sh SOURCE_DIR BUILD_DIR.
+# Runs the README's loop that converts a whole directory, on a directory of display files of mixed
+# names (.ANS, .ans, .Ans, .BBS, .bbs, a blank in a name) of which two fail, and checks the log
+# that the loop writes and the RIP files it leaves. Also checks that the manual page shows the same
+# loop. Usage: batch_loop.sh SOURCE_DIR BUILD_DIR.
 set -eu
 source_dir=$1
 build_dir=$2
@@ -24,13 +25,17 @@ cmp -s "$work/loop.sh" "$work/page_loop.sh" || {
   fail "the loop in docs/tessarel.1 differs from the one in README.md"
 }
 
-# Display files of which one fails, with a line longer than 32750 bytes (error 15), and a file
-# that the pattern must leave alone.
+# Display files of which two fail, each with a line longer than 32750 bytes (error 15), one with
+# lines from a Linux editor, and a file that the patterns must leave alone.
 make_display_files() {
   mkdir -p "$1"
   cp "$source_dir/examples/WELCOME.BBS" "$1/WELCOME.BBS"
   printf 'News of the day\r\n' >"$1/news.bbs"
   { head -c 32751 /dev/zero | tr '\0' x; printf '\r\n'; } >"$1/LONG.BBS"
+  printf '\033[1;33mLogo\r\n' >"$1/Logo.Ans"
+  { head -c 40000 /dev/zero | tr '\0' w; printf '\n'; } >"$1/WIDE.ANS"
+  printf 'first\nsecond\n' >"$1/unix.ans"
+  printf 'two words\r\n' >"$1/main menu.ans"
   printf 'not a display file\r\n' >"$1/NOTES.TXT"
 }
 
@@ -44,7 +49,11 @@ run_loop() {
 }
 
 check_results() {
-  expected="failed: LONG.BBS: error 15
+  expected="converted: Logo.Ans
+failed: WIDE.ANS: error 15
+converted: main menu.ans
+converted: unix.ans
+failed: LONG.BBS: error 15
 converted: WELCOME.BBS
 converted: news.bbs"
   [ "$(cat "$work/out")" = "$expected" ] || fail "$1: the loop printed:
@@ -53,7 +62,13 @@ expected:
 $expected"
   [ -s "$2/WELCOME.RIP" ] || fail "$1: no WELCOME.RIP"
   [ -s "$2/NEWS.RIP" ] || fail "$1: no NEWS.RIP (a new RIP file's name is in capitals)"
+  [ -s "$2/LOGO.RIP" ] || fail "$1: no LOGO.RIP"
+  [ -s "$2/MAIN MENU.RIP" ] || fail "$1: no MAIN MENU.RIP (the name with a blank)"
+  # The Linux editor's lines are two lines of the RIP file, each ended by CR LF.
+  [ "$(tail -c 15 "$2/UNIX.RIP" | od -An -c | tr -s ' ')" = " f i r s t \r \n s e c o n d \r \n" ] ||
+    fail "$1: UNIX.RIP does not end in the two lines of unix.ans"
   [ ! -e "$2/NOTES.RIP" ] || fail "$1: NOTES.TXT was converted"
+  [ ! -e "$2/WIDE.RIP" ] && [ ! -e "$2/LONG.RIP" ] || fail "$1: a failed file left a RIP file"
   grep -q 'Error 15 at pgm-ctr: 566' "$work/err" || fail "$1: no report of error 15 at 566: $(cat "$work/err")"
 }
 
@@ -63,7 +78,7 @@ make_display_files "$text"
 printf '\r\nTest Board\r\n' >"$text/TESSAREL.CFG"
 run_loop "$text" .
 check_results "TESSAREL.CFG beside the files" "$text"
-[ "$(head -n 1 "$text/convert.log")" = "failed: LONG.BBS: error 15" ] || fail "no convert.log beside the files"
+[ "$(head -n 1 "$text/convert.log")" = "converted: Logo.Ans" ] || fail "no convert.log beside the files"
 
 # TESSAREL.CFG elsewhere, its path prefix naming the files' directory, and dir the same.
 text="$work/bbs/text"

@@ -142,10 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"sub/", ""}, {"sub/ART.ANS", "art\r\n"}},
                  {"ART.ANS"},
                  "Error 75 at pgm-ctr: 330\n"
-                 "tessarel: sub/: a directory, no file (opening the display file)",
-                 "",
-                 "",
-                 "Windows refuses to open a directory as access denied, not as a directory"},
+                 "tessarel: sub/: access denied (opening the display file)"},
         // Both names end at the 0 byte and so name the same file, which must not be emptied.
         BadInput{"ZeroByteInThePrefixMakesTheRipFileTheDisplayFile",
                  std::string("ART.ANS\0\r\nT\r\n", 13),
@@ -183,14 +180,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"NEWS.BBS"},
                  "",
                  prefix_of(249) + "NEWS.RIP",
-                 expected_rip("T", "news\r\n")},
+                 expected_rip("T", "news\r\n"),
+                 "Windows has limits of its own on a path's length and its parts, which paths past "
+                 "255 bytes do not meet as Linux does"},
         BadInput{"PathOf300BytesIsOpenedWhole",
                  prefix_of(292) + "\r\nT\r\n",
                  {{prefix_of(292) + "NEWS.BBS", "news\r\n"}},
                  {"NEWS.BBS"},
                  "",
                  prefix_of(292) + "NEWS.RIP",
-                 expected_rip("T", "news\r\n")},
+                 expected_rip("T", "news\r\n"),
+                 "Windows has limits of its own on a path's length and its parts, which paths past "
+                 "255 bytes do not meet as Linux does"},
         BadInput{"CommandTailLongerThanAnyString",
                  "\r\nT\r\n",
                  {{"ART.ANS", "art\r\n"}},

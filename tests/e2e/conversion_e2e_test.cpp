@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/rip_header.h"
 #include "program/options.h"
 #include "support/binary_under_test.h"
 #include "support/conversion_failures.h"
@@ -94,6 +95,45 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndCase{"LfFirstThenCrLf", "one\ntwo\r\nthree", "one\r\ntwo\r\nthree\r\n"},
         LineEndCase{"CrLfFirstKeepsLoneLfs", "\x1b[0m\r\n\x1b[5C*\n\x1b[5C*\r\n",
                     "\x1b[0m\r\n\x1b[5C*\n\x1b[5C*\r\n"}),
+    [](const auto& test) { return test.param.name; });
+
+// TESSAREL.CFG as a sysop writes it, in any editor, and header line 3 of the RIP file it gives:
+// its lines end at CR, CR LF or LF, and the title's backslash, "|" and "!" are escaped.
+struct TitleCase {
+  std::string name;
+  std::string config;
+  std::string line3;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* out) { *out << c.name; }
+
+class TitleLine : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleLine, IsTheTitleAsARipText) {
+  const TitleCase& c = GetParam();
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", c.config);
+  dir.write("ART.ANS", "art\r\n");
+
+  const auto run = run_tessarel({"ART.ANS"}, {.directory = dir.path()});
+
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.standard_error, "");
+  const std::string rip = dir.read("ART.RIP");
+  const std::size_t start = rip.find("\r\n", rip.find("\r\n") + 2) + 2;
+  EXPECT_EQ(rip.substr(start, rip.find("\r\n", start) - start), c.line3);
+  EXPECT_TRUE(
+      rip.ends_with("=00000001\r\n" + std::string(conversion::kHeaderLine5) + "\r\nart\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TitleLine,
+    ::testing::Values(
+        TitleCase{"CrLf", "\r\nThe Lighthouse\r\n", "!|1U060900000000<>The Lighthouse<>"},
+        TitleCase{"Lf", "\nMy Board\n", "!|1U060900000000<>My Board<>"},
+        TitleCase{"CrLfThenLf", "\r\nThe Lighthouse\n", "!|1U060900000000<>The Lighthouse<>"},
+        TitleCase{"BarBackslashBang", "\r\nBits|Bytes \\ Board!\r\n",
+                  "!|1U060900000000<>Bits\\|Bytes \\\\ Board\\!<>"}),
     [](const auto& test) { return test.param.name; });
 
 class ConversionFailures : public ::testing::TestWithParam<ConversionFailure> {};
@@ -254,6 +294,28 @@ TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
             "tessarel: HELLO1.RIP: access denied (replacing the RIP file)\n");
   EXPECT_EQ(run.exit_status, 75);
   EXPECT_EQ(dir.read("HELLO1.RIP"), "read only");
+}
+
+// TESSAREL_COLUMNS fits the lines to a terminal's width; a value that is none is refused with one
+// line on standard error before a file is touched or the screen cleared.
+TEST(ConversionEndToEnd, TessarelColumnsFitsTheLinesOrIsRefused) {
+  const TempDir dir;
+  dir.write("TESSAREL.CFG", "\r\nBoard\r\n");
+  dir.write("ART.ANS", std::string(100, 'x') + "\r\n");
+  const auto refused =
+      run_tessarel({"ART.ANS"}, {.directory = dir.path(), .environment = {"TESSAREL_COLUMNS=80x"}});
+  EXPECT_EQ(refused.exit_status, 2);
+  EXPECT_EQ(refused.standard_output, "");
+  EXPECT_EQ(refused.standard_error,
+            "tessarel: TESSAREL_COLUMNS=80x: not a column count from 1 to 82\n");
+  EXPECT_FALSE(dir.exists("ART.RIP"));
+
+  const auto fitted =
+      run_tessarel({"ART.ANS"}, {.directory = dir.path(), .environment = {"TESSAREL_COLUMNS=80"}});
+  EXPECT_EQ(fitted.exit_status, 0) << fitted.standard_error;
+  EXPECT_EQ(fitted.standard_error, "");
+  EXPECT_EQ(dir.read("ART.RIP"), testing::rip_header("Board") + std::string(80, 'x') + "\r\n" +
+                                     std::string(20, 'x') + "\r\n");
 }
 
 TEST(ConversionEndToEnd, NothingIsWrittenOnStandardOutputForUsage) {

@@ -66,35 +66,44 @@ TEST_F(TerminalEndToEnd, UsageIsYellowOnTheTopRowsOfAClearedScreen) {
   EXPECT_EQ(dir.read("stdout.txt"), "");
 }
 
-// The report stands on the second row of the cleared screen, in the terminal's own colours, and
-// the shell's prompt after it starts a row of its own.
-TEST_F(TerminalEndToEnd, AReportStandsOnTheSecondRowAndThePromptOnTheThird) {
-  TmuxPane pane(25, 80, command("HELLO1.BBS"), dir.path());
+// The report stands on the second row of the cleared screen and its line in words on the third,
+// both in the terminal's own colours, and the shell's prompt after them starts a row of its own.
+// Where the screen ends, the terminal scrolls for each of them.
+struct ReportRowsCase {
+  std::string name;
+  int rows;
+  int report_row;  // the line in words on the row after it, the prompt on the row after that
+};
+
+void PrintTo(const ReportRowsCase& c, std::ostream* out) { *out << c.name; }
+
+class ReportRows : public TerminalEndToEnd, public ::testing::WithParamInterface<ReportRowsCase> {};
+
+TEST_P(ReportRows, AreTheReportItsLineInWordsAndThePrompt) {
+  const ReportRowsCase& c = GetParam();
+  TmuxPane pane(c.rows, 80, command("HELLO1.BBS"), dir.path());
   ASSERT_EQ(pane.exit_status(), 53);
   const std::string screen = pane.text();
-  EXPECT_EQ(row(screen, 1), "");
-  EXPECT_EQ(row(screen, 2), "Error 53 at pgm-ctr: 257");
-  EXPECT_EQ(row(screen, 3), "PROMPT$");
+  for (int above = 1; above < c.report_row; ++above) EXPECT_EQ(row(screen, above), "") << above;
+  EXPECT_EQ(row(screen, c.report_row), "Error 53 at pgm-ctr: 257");
+  EXPECT_EQ(row(screen, c.report_row + 1),
+            "tessarel: TESSAREL.CFG: no such file (opening the configuration)");
+  EXPECT_EQ(row(screen, c.report_row + 2), "PROMPT$");
   EXPECT_EQ(screen.find(kJunk), std::string::npos);
-  EXPECT_EQ(screen.find("tessarel:"), std::string::npos) << "the screen holds the report alone";
   const std::string coloured = pane.text_with_colours();
   EXPECT_EQ(coloured.find('\x1b'), std::string::npos)
-      << "no colour but the terminal's own, in the clear and the report: " << coloured;
+      << "no colour but the terminal's own, in the clear, the report and its line: " << coloured;
   const TmuxPane::Cursor cursor = pane.cursor();
   EXPECT_TRUE(cursor.visible);
-  EXPECT_EQ(cursor.row, 3);
+  EXPECT_EQ(cursor.row, c.report_row + 2);
   EXPECT_EQ(cursor.column, 9);
   EXPECT_EQ(dir.read("stdout.txt"), "");
 }
 
-TEST_F(TerminalEndToEnd, AReportOnTheBottomRowScrollsForThePrompt) {
-  TmuxPane pane(2, 80, command("HELLO1.BBS"), dir.path());
-  ASSERT_EQ(pane.exit_status(), 53);
-  const std::string screen = pane.text();
-  EXPECT_EQ(row(screen, 1), "Error 53 at pgm-ctr: 257");
-  EXPECT_EQ(row(screen, 2), "PROMPT$");
-  EXPECT_EQ(pane.cursor().row, 2);
-}
+INSTANTIATE_TEST_SUITE_P(Table, ReportRows,
+                         ::testing::Values(ReportRowsCase{"OnTheSecondRow", 25, 2},
+                                           ReportRowsCase{"ScrolledAtTheBottom", 3, 1}),
+                         [](const auto& test) { return test.param.name; });
 
 // With standard error redirected, the console does not touch the terminal, even though there is
 // one: the file gets plain lines, a report with its line in words, and the screen stays as it was.

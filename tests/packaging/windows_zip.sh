@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the Windows package into a temporary directory and checks what it holds: one folder with
-# tessarel.exe, README.md, LICENSE.txt and tessarel.txt and nothing else; the licence and README
-# as in the source tree, the manual page as text with Windows line ends; and that the packaged
-# program, run under wine, shows the usage message and ends with status 2.
+# tessarel.exe, README.txt, LICENSE.txt and tessarel.txt and nothing else; the licence as in the
+# source tree, the README for Windows and the manual page as text with Windows line ends; and that
+# the packaged program, run under wine, shows the usage message and ends with status 2.
 # Usage: windows_zip.sh BUILD_DIR [WINE]. Exits 77 (skipped) without groff or wine.
 set -eu
 build_dir=$1
@@ -28,7 +28,7 @@ mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
 listed=$(cd "$work/unpacked" && find . -type f | sort)
 expected="./tessarel-1.0-win64/LICENSE.txt
-./tessarel-1.0-win64/README.md
+./tessarel-1.0-win64/README.txt
 ./tessarel-1.0-win64/tessarel.exe
 ./tessarel-1.0-win64/tessarel.txt"
 [ "$listed" = "$expected" ] || fail "the package holds:
@@ -37,7 +37,10 @@ expected:
 $expected"
 top="$work/unpacked/tessarel-1.0-win64"
 cmp -s "$top/LICENSE.txt" "$source_dir/LICENSE" || fail "LICENSE.txt differs from LICENSE"
-cmp -s "$top/README.md" "$source_dir/README.md" || fail "README.md differs"
+tr -d '\r' <"$top/README.txt" | cmp -s - "$source_dir/packaging/README-windows.txt" ||
+  fail "README.txt is not packaging/README-windows.txt"
+[ "$(grep -c "$(printf '\r')\$" "$top/README.txt")" = "$(wc -l <"$top/README.txt")" ] ||
+  fail "README.txt has lines without a Windows line end"
 grep -q 'TESSAREL.CFG' "$top/tessarel.txt" && grep -q '^ERRORS' "$top/tessarel.txt" ||
   fail "tessarel.txt is not the manual page"
 [ "$(grep -c "$(printf '\r')\$" "$top/tessarel.txt")" = "$(wc -l <"$top/tessarel.txt")" ] ||

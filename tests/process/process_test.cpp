@@ -97,6 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageBreakCase{2, kBreakRequested, ""},
                       UsageBreakCase{3, kBreakRequested, line(conversion::kUsageLine1)}));
 
+// The usage message's two tones: on a terminal each is sounded and waited for; without one, where
+// nothing could sound them, no tone is played and nothing is waited for. The message and the
+// status are the same either way.
+TEST(UsageTones, AreSoundedAndWaitedForOnlyOnATerminal) {
+  for (const bool interactive : {true, false}) {
+    ProgramUnderTest program;
+    program.platform.screen = testing::FakeTerminal(interactive);
+    EXPECT_EQ(program.run({}), kUsageShown);
+    EXPECT_EQ(program.speaker.tones().size(), interactive ? 2U : 0U) << interactive;
+    EXPECT_EQ(program.clock.sleeps().empty(), !interactive) << interactive;
+    const std::string shown = program.screen.output();
+    EXPECT_NE(shown.find(conversion::kUsageLine1), std::string::npos) << interactive;
+    EXPECT_NE(shown.find(conversion::kUsageLine2), std::string::npos) << interactive;
+  }
+}
+
 // Finds the call that a run makes as its n-th of this operation on this file.
 std::size_t call_number(const std::vector<testing::VirtualFileSystem::Call>& calls,
                         FileOperation operation, const std::string& target, int occurrence) {

@@ -22,6 +22,12 @@ using testing::rip_header;
 
 const std::string kTitle = "The Board";
 
+std::string repeated(const std::string& pair, std::size_t times) {
+  std::string bytes;
+  for (std::size_t i = 0; i < times; ++i) bytes += pair;
+  return bytes;
+}
+
 class DriverTest : public ::testing::Test {
  protected:
   void configure(const std::string& prefix, const std::string& title = kTitle) {
@@ -130,6 +136,72 @@ TEST_F(DriverTest, ABlankCommandTailShowsTheUsageWithoutTouchingFiles) {
   EXPECT_TRUE(program.files.calls().empty());
 }
 
+// The configuration as a sysop writes it, and the RIP file's third line that it gives. A
+// configuration's lines end at a CR, a CR LF or a LF; the title is written as a RIPscrip text
+// parameter, with a backslash, "|" and "!" each after a backslash, and every other byte as it is.
+// The limit of 32750 bytes counts the bytes written.
+struct ConfigurationCase {
+  std::string name;
+  std::string config;
+  std::string prefix;  // where the display file is, and the RIP file goes
+  std::string line3;   // empty: the run ends with `report`
+  std::string report{};
+};
+
+void PrintTo(const ConfigurationCase& c, std::ostream* out) { *out << c.name; }
+
+class Configurations : public DriverTest,
+                       public ::testing::WithParamInterface<ConfigurationCase> {};
+
+TEST_P(Configurations, GiveThePrefixAndTheTitleLine) {
+  const ConfigurationCase& c = GetParam();
+  program.files.add_directory("bbs");
+  program.files.add_file("TESSAREL.CFG", c.config);
+  program.files.add_file(c.prefix + "ART.ANS", "art\r\n");
+  const testing::ObservedRun run = testing::run_observed(program, {"ART.ANS"});
+  EXPECT_EQ(run.report, c.report);
+  if (c.line3.empty()) {
+    EXPECT_FALSE(program.files.exists(c.prefix + "ART.RIP"));
+    return;
+  }
+  const std::string expected = std::string(kHeaderLine1) + "\r\n" + std::string(kHeaderLine2) +
+                               "\r\n" + c.line3 + "\r\n" + std::string(kHeaderLine4) + "\r\n" +
+                               std::string(kHeaderLine5) + "\r\nart\r\n";
+  EXPECT_EQ(program.files.content(c.prefix + "ART.RIP"), expected);
+}
+
+const std::string kHead = "!|1U060900000000<>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Configurations,
+    ::testing::Values(
+        ConfigurationCase{"CrLf", "bbs/\r\nThe Lighthouse\r\n", "bbs/", kHead + "The Lighthouse<>"},
+        ConfigurationCase{"Cr", "bbs/\rThe Lighthouse\rthird", "bbs/", kHead + "The Lighthouse<>"},
+        ConfigurationCase{"TitleToTheEnd", "bbs/\r\nThe Lighthouse", "bbs/",
+                          kHead + "The Lighthouse<>"},
+        ConfigurationCase{"Lf", "\nMy Board\n", "", kHead + "My Board<>"},
+        ConfigurationCase{"LfPrefix", "bbs/\nMy Board\nthird\n", "bbs/", kHead + "My Board<>"},
+        ConfigurationCase{"CrLfThenLf", "\r\nThe Lighthouse\n", "", kHead + "The Lighthouse<>"},
+        ConfigurationCase{"LfThenCrLf", "bbs/\nThe Lighthouse\r\n", "bbs/",
+                          kHead + "The Lighthouse<>"},
+        ConfigurationCase{"EmptyLinesOfLf", "\n\n", "", kHead + "<>"},
+        ConfigurationCase{"BarBackslashBang", "\r\nBits|Bytes \\ Board!\r\n", "",
+                          kHead + "Bits\\|Bytes \\\\ Board\\!<>"},
+        ConfigurationCase{"OnlyEscapedBytes", "\r\n\\|!!||\\\r\n", "",
+                          kHead + "\\\\\\|\\!\\!\\|\\|\\\\<>"},
+        ConfigurationCase{"OtherBytesAsTheyAre", "\r\n <> ^ ~ \x1b[1;33m\xb0\xdb @ \r\n", "",
+                          kHead + " <> ^ ~ \x1b[1;33m\xb0\xdb @ <>"},
+        ConfigurationCase{"WrittenTitleOfTheMostBytes", "\r\n" + std::string(16365, '|') + "\r\n",
+                          "", kHead + repeated("\\|", 16365) + "<>"},
+        ConfigurationCase{"WrittenTitleTooLongForTheTail",
+                          "\r\n" + std::string(16366, '|') + "\r\n", "", "",
+                          "Error 15 at pgm-ctr: 492"},
+        ConfigurationCase{"WrittenTitleTooLong", "\r\n" + std::string(16400, '!') + "\r\n", "", "",
+                          "Error 15 at pgm-ctr: 481"},
+        ConfigurationCase{"PlainTitleOfTheMostBytes", "\r\n" + std::string(32730, 't') + "\r\n", "",
+                          kHead + std::string(32730, 't') + "<>"}),
+    [](const auto& test) { return test.param.name; });
+
 // The failures the built binary's tests run too (tests/e2e), here with what only the process
 // itself can tell: every file it opened is closed again, and nothing is left beside the files.
 class ConversionFailures : public DriverTest,
@@ -209,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct StepCase {
   std::string name;
   std::string prefix;
-  std::string tail;
+  std::vector<std::string> arguments;
   std::string report;
   std::string explanation;
 };
@@ -222,7 +294,7 @@ TEST_P(FailedStep, IsExplainedUnderTheReport) {
   const StepCase& c = GetParam();
   configure(c.prefix);
   program.files.add_file(std::string(32748, 'n'), "hi\r\n");  // opened whole
-  const testing::ObservedRun run = testing::run_observed(program, {c.tail});
+  const testing::ObservedRun run = testing::run_observed(program, c.arguments);
   EXPECT_EQ(run.report, c.report);
   EXPECT_EQ(run.explanation, c.explanation);
   EXPECT_EQ(run.console, c.report + "\n" + c.explanation + "\n");
@@ -231,20 +303,57 @@ TEST_P(FailedStep, IsExplainedUnderTheReport) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FailedStep,
     ::testing::Values(
-        StepCase{"CommandTailTooLong", "", std::string(32751, 't'), "Error 15 at pgm-ctr: 218",
+        StepCase{"CommandTailTooLong",
+                 "",
+                 {std::string(32751, 't')},
+                 "Error 15 at pgm-ctr: 218",
                  "tessarel: command line: more than 32750 bytes (taking the command tail)"},
-        StepCase{"DisplayFileNameTooLong", std::string(20000, 'p'), std::string(13000, 't'),
+        StepCase{"DisplayFileNameTooLong",
+                 std::string(20000, 'p'),
+                 {std::string(13000, 't')},
                  "Error 15 at pgm-ctr: 314",
                  "tessarel: more than 32750 bytes (joining the path prefix and the command tail "
                  "into the display file's name)"},
-        StepCase{"RipFileNameTooLong", "", std::string(32748, 'n'), "Error 15 at pgm-ctr: 371",
+        StepCase{"RipFileNameTooLong",
+                 "",
+                 {std::string(32748, 'n')},
+                 "Error 15 at pgm-ctr: 371",
                  "tessarel: more than 32750 bytes (making the RIP file's name from the path "
                  "prefix and the command tail)"},
         StepCase{
-            "LongNameWhole", "", "  " + std::string(300, 'm'), "Error 53 at pgm-ctr: 330",
+            "LongNameWhole",
+            "",
+            {"  " + std::string(300, 'm')},
+            "Error 53 at pgm-ctr: 330",
             "tessarel: " + std::string(300, 'm') + ": no such file (opening the display file)"},
-        StepCase{"PrefixAndTail", "gen/", "HELLO.BBS", "Error 76 at pgm-ctr: 330",
-                 "tessarel: gen/HELLO.BBS: no such directory (opening the display file)"}),
+        StepCase{"PrefixAndTail",
+                 "gen/",
+                 {"HELLO.BBS"},
+                 "Error 76 at pgm-ctr: 330",
+                 "tessarel: gen/HELLO.BBS: no such directory (opening the display file)"},
+        // A shell's pattern that matched several files: their names are one name, not found.
+        StepCase{"ArgumentsJoinedIntoANameNotFound",
+                 "",
+                 {"A.ans", "B.ans", "c.BBS"},
+                 "Error 53 at pgm-ctr: 330",
+                 "tessarel: A.ans B.ans c.BBS: no such file (opening the display file; the 3 "
+                 "arguments were taken as one name: convert one file per run)"},
+        StepCase{"ArgumentsJoinedIntoADirectoryNotFound",
+                 "",
+                 {"art/A.ans", "art/B.ans"},
+                 "Error 76 at pgm-ctr: 330",
+                 "tessarel: art/A.ans art/B.ans: no such directory (opening the display file; "
+                 "the 2 arguments were taken as one name: convert one file per run)"},
+        StepCase{"BlankArgumentsBeforeTheNameAreNotCounted",
+                 "",
+                 {"", "  ", "NOPE.BBS"},
+                 "Error 53 at pgm-ctr: 330",
+                 "tessarel: NOPE.BBS: no such file (opening the display file)"},
+        StepCase{"ArgumentsJoinedFailingOtherwise",
+                 "",
+                 {"*.BBS", "B.BBS"},
+                 "Error 64 at pgm-ctr: 330",
+                 "tessarel: *.BBS B.BBS: empty, or holds * or ? (opening the display file)"}),
     [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -183,20 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
         cr_lf_lines("MoreBytesThanTheWriteBufferHolds", 40, {32750, 1, 20000, 0, 9000, 30001})),
     [](const auto& test) { return test.param.name; });
 
-TEST_F(LinesTest, LinesAreLimitedTo32750BytesWhateverEndsThem) {
-  ChannelNumber number = 2;
-  for (const std::string line_end : {"\r\n", "\n"}) {
-    const std::string name = "LONG" + std::to_string(number);
-    std::string content = std::string(32750, 'a') + line_end;
-    content += std::string(32751, 'b') + line_end;
-    files.add_file(name, content);
-    channels.open_input(number, text(name));
-    EXPECT_EQ(read_line(channels, space, number).view(), std::string(32750, 'a'));
-    EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, number)); }), 15);
-    ++number;
-  }
-}
-
 TEST_F(LinesTest, AFileOfLfLinesIsNotOneLongLine) {
   std::string content;
   while (content.size() <= 40'000) content += std::string(79, 'L') + "\n";
@@ -205,14 +191,22 @@ TEST_F(LinesTest, AFileOfLfLinesIsNotOneLongLine) {
   EXPECT_THAT(lines, ::testing::Each(std::string(79, 'L')));
 }
 
+TEST_F(LinesTest, AChannelOpenedForAnyLineEndEndsALineAtEveryOne) {
+  files.add_file("CFG", "A\rB\nC\r\n\nD");
+  channels.open_input(1, text("CFG"), LineEnds::any);
+  std::vector<std::string> lines;
+  while (!channels.end_of_file(1)) lines.emplace_back(read_line(channels, space, 1).view());
+  EXPECT_THAT(lines, ElementsAreArray({"A", "B", "C", "", "D"}));
+}
+
 // Each way a line is read has its own test of the length: a disk file's block taken a run of
-// ordinary bytes at a time, a large block whose line is stored straight from it, and a device
-// taken a byte at a time.
-enum class InputKind { disk_file, disk_file_in_large_blocks, device, terminal };
+// ordinary bytes at a time, a large block whose line is stored straight from it, a pipe's block
+// read once, and a device taken a byte at a time.
+enum class InputKind { disk_file, disk_file_in_large_blocks, pipe, device, terminal };
 
 std::string name_of(InputKind kind) {
-  constexpr std::array<const char*, 4> kNames = {"DiskFile", "DiskFileInLargeBlocks", "Device",
-                                                 "Terminal"};
+  constexpr std::array<const char*, 5> kNames = {"DiskFile", "DiskFileInLargeBlocks", "Pipe",
+                                                 "Device", "Terminal"};
   return kNames.at(static_cast<std::size_t>(kind));
 }
 
@@ -224,6 +218,8 @@ class LineLimit : public LinesTest, public ::testing::WithParamInterface<InputKi
   void open_as(ChannelNumber number, const std::string& name, std::string bytes) {
     if (GetParam() == InputKind::device || GetParam() == InputKind::terminal) {
       files.add_device(name, std::move(bytes), GetParam() == InputKind::terminal);
+    } else if (GetParam() == InputKind::pipe) {
+      files.add_pipe(name, std::move(bytes));
     } else {
       files.add_file(name, std::move(bytes));
     }
@@ -239,17 +235,26 @@ class LineLimit : public LinesTest, public ::testing::WithParamInterface<InputKi
 
 TEST_P(LineLimit, Is32750BytesOnEveryKindOfInput) {
   open_as(2, "LONGEST", std::string(32750, 'a') + "\r" + "z");
-  EXPECT_EQ(read_line(channels, space, 2).view(), std::string(32750, 'a'));
+  std::string longest;
+  EXPECT_EQ(error_of([&] { longest = read_line(channels, space, 2).view(); }), 0);
+  EXPECT_TRUE(longest == std::string(32750, 'a')) << longest.size() << " bytes";
   EXPECT_EQ(read_line(channels, space, 2).view(), "z");
 
   open_as(4, "LONGER", std::string(32751, 'a') + "\r" + "z");
   EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 4)); }), 15);
 }
 
+TEST_P(LineLimit, Is32750BytesInLfLinesToo) {
+  open_as(2, "LF", "z\n" + std::string(32750, 'a') + "\n" + std::string(32751, 'b') + "\n");
+  EXPECT_EQ(read_line(channels, space, 2).view(), "z");
+  EXPECT_EQ(read_line(channels, space, 2).view(), std::string(32750, 'a'));
+  EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 2)); }), 15);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, LineLimit,
                          ::testing::Values(InputKind::disk_file,
-                                           InputKind::disk_file_in_large_blocks, InputKind::device,
-                                           InputKind::terminal),
+                                           InputKind::disk_file_in_large_blocks, InputKind::pipe,
+                                           InputKind::device, InputKind::terminal),
                          [](const auto& test) { return name_of(test.param); });
 
 TEST_F(LinesTest, ReadingPastTheDataRaises62AndConsumesNothing) {
@@ -342,7 +347,7 @@ TEST_F(LinesTest, APipeIsReadAsADiskFileIs) {
 // with it, the block is the run's memory and goes back when the channel closes.
 TEST(PipeBlock, IsSmallWhenTheMemoryIsRefusedAndGivenBackAtTheClose) {
   const std::string bytes = std::string(300, 'a') + "\r\nb\r\n\x1atrailer";
-  for (const std::size_t budget : {std::size_t{1024}, std::size_t{1024 * 1024}}) {
+  for (const std::size_t budget : {std::size_t{1024}, std::size_t{1024} * 1024}) {
     testing::VirtualFileSystem files;
     testing::FakeMemory memory(budget);
     StringSpace space;
@@ -399,12 +404,6 @@ INSTANTIATE_TEST_SUITE_P(Errors, FailedWriteTest,
                                            FailedWrite{"FileSizeLimit", false, EFBIG, 61},
                                            FailedWrite{"DiskInputOutput", false, EIO, 72}),
                          [](const auto& test) { return std::string(test.param.name); });
-
-#ifdef EDQUOT  // a quota is a POSIX matter: Windows' C runtime defines no such value
-INSTANTIATE_TEST_SUITE_P(Quota, FailedWriteTest,
-                         ::testing::Values(FailedWrite{"DiskQuotaExceeded", false, EDQUOT, 61}),
-                         [](const auto& test) { return std::string(test.param.name); });
-#endif
 
 }  // namespace
 }  // namespace tessarel::textfile

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "view/font_8x8.h"
 #include "view_test_support.h"
 
 namespace tessarel::view {
@@ -56,6 +59,29 @@ TEST(FilledPolygon, RegionsInsideTwiceStayUnfilled) {
   EXPECT_EQ(at(t, 200, 85), 3);   // the top point
   EXPECT_EQ(at(t, 140, 127), 3);  // the left point
   EXPECT_EQ(at(t, 200, 60), 0);   // outside
+}
+
+TEST(FilledPolygon, EdgesAreWalkedFromTheirUpperEndAndTheFillStaysInsideALeftEdge) {
+  // Triangle (10,0),(40,0),(3,20), outline 14, fill 2. The left edge, from (10,0) down to
+  // (3,20), crosses row y at 10 + (-7y/20) cut towards zero: row 1 at 10, row 10 at 7, row 19
+  // at 4. Its outline pixel is at 10 - 7y/20 rounded, halves going on down (10, 6, 3): no fill to
+  // the left of it.
+  const Terminal t = testing::drawn(scene("c0E|S0102|p030A001400030K"));
+  for (const auto& [y, edge] : {std::pair{1, 10}, {10, 6}, {19, 3}}) {
+    EXPECT_EQ(at(t, edge - 1, y), 0) << y;
+    EXPECT_EQ(at(t, edge, y), 14) << y;
+  }
+  EXPECT_EQ(at(t, 7, 10), 2);  // the fill from the crossing on
+  EXPECT_EQ(at(t, 11, 1), 2);
+  for (int x = 10; x <= 40; ++x) EXPECT_EQ(at(t, x, 0), 14) << x;  // the top edge, row 0
+}
+
+TEST(FilledPolygon, MoreThan512PointsAreListedAsNotDrawn) {
+  // 513 points (E9): the terminals draw no such polygon, filled or not.
+  const Terminal t = testing::drawn(scene("c0E|pE90A0A1E0A1E14|PE90A0A1E0A1E14|p030A0A1E0A1E14"));
+  EXPECT_EQ(t.not_drawn(), (std::vector<std::string>{"p with more than 512 points",
+                                                     "P with more than 512 points"}));
+  EXPECT_EQ(at(t, 10, 10), 14);  // the three-point one is drawn
 }
 
 TEST(FloodFill, StopsAtItsBorderColourAndLeavesTheBorder) {
@@ -155,6 +181,25 @@ TEST(Text, DrawsTheFontsGlyphsInTheColourAtThePosition) {
   EXPECT_EQ(at(t, 10, 10), 13);
   EXPECT_EQ(at(t, 10, 16), 13);
   EXPECT_EQ(at(t, 10, 17), 0);
+}
+
+TEST(Text, VerticalTextRunsUpFromBelowThePositionAndLeftOfIt) {
+  // Direction 1, size 1, at (40,100): each glyph turned a quarter left, so its row r is the
+  // column 32 + r and its column c the row 107 - c; the next glyph is the cell above (99 - c).
+  const Terminal t = testing::drawn(scene("c0D|Y00010100|@142SHI"));
+  const auto glyph_on = [](unsigned char ch, int c, int r) {
+    return ((kFont8x8[ch][static_cast<std::size_t>(r)] >> (7 - c)) & 1) != 0;
+  };
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      EXPECT_EQ(at(t, 32 + r, 107 - c), glyph_on('H', c, r) ? 13 : 0) << c << "," << r;
+      EXPECT_EQ(at(t, 32 + r, 99 - c), glyph_on('I', c, r) ? 13 : 0) << c << "," << r;
+    }
+  }
+  for (int y = 80; y < 120; ++y) {
+    EXPECT_EQ(at(t, 40, y), 0) << y;  // nothing right of the position
+    EXPECT_EQ(at(t, 31, y), 0) << y;
+  }
 }
 
 }  // namespace

@@ -78,22 +78,34 @@ testing::PixelGrid expected_header(const std::string& title) {
   return e;
 }
 
-class Header : public ::testing::TestWithParam<const char*> {};
+// A title as typed, and as header line 3 holds it: the backslash, "|" and "!" of a RIPscrip text
+// parameter each written after a backslash. The button shows it as typed.
+struct Title {
+  const char* typed;
+  const char* written;
+};
+
+class Header : public ::testing::TestWithParam<Title> {};
 
 TEST_P(Header, EveryPixelIsWhatItsCommandsDefine) {
-  const std::string title = GetParam();
-  testing::expect_pixels(testing::drawn(tessarel::testing::rip_header(title)).screen(),
-                         expected_header(title), "header");
+  const Title& title = GetParam();
+  ASSERT_EQ(tessarel::testing::escaped_title(title.typed), title.written);
+  const Terminal terminal = testing::drawn(tessarel::testing::rip_header(title.typed));
+  testing::expect_pixels(terminal.screen(), expected_header(title.typed), "header");
+  EXPECT_TRUE(terminal.not_drawn().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Titles, Header,
-                         ::testing::Values("The Lighthouse", "", "x",
-                                           // wider than the button: the label runs past it
-                                           "An eighty-character title that is longer than the "
-                                           "title button is wide...."),
-                         [](const auto& param_info) {
-                           return "title" + std::to_string(param_info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Titles, Header,
+    ::testing::Values(Title{"The Lighthouse", "The Lighthouse"}, Title{"", ""}, Title{"x", "x"},
+                      // wider than the button: the label runs past it
+                      Title{"An eighty-character title that is longer than the "
+                            "title button is wide....",
+                            "An eighty-character title that is longer than the "
+                            "title button is wide...."},
+                      Title{"Bits|Bytes \\ Board!", "Bits\\|Bytes \\\\ Board\\!"},
+                      Title{"\\|!", "\\\\\\|\\!"}),
+    [](const auto& param_info) { return "title" + std::to_string(param_info.index); });
 
 TEST(Header, OpensTheTextWindowBetweenTheSideBars) {
   // w04042D1101: columns 4-85 and rows 4-37 of 7x8 cells, no wrap.

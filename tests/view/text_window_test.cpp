@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "view/font_8x8.h"
 #include "view_test_support.h"
@@ -172,26 +173,48 @@ TEST(TextWindow, ErasingStaysInsideTheWindow) {
   EXPECT_TRUE(cell_untouched(below, 8, 5, 3 + 6));
 }
 
+// Keeps what the text window tells its watcher.
+struct SeenByWatcher final : TextWindowWatcher {
+  std::vector<int> cut_columns;
+  int scrolls = 0;
+  std::vector<int> mid_line_feeds;
+  void cut(int column) override { cut_columns.push_back(column); }
+  void scrolled() override { ++scrolls; }
+  void line_feed_mid_line(int column) override { mid_line_feeds.push_back(column); }
+};
+
+// A terminal given `data`, its text window watched.
+Terminal watched(const std::string& data, SeenByWatcher& seen) {
+  Terminal terminal;
+  terminal.watch_text(&seen);
+  terminal.receive(data);
+  return terminal;
+}
+
 TEST(TextWindow, WithoutWrapTextPastTheRightEdgeIsCut) {
   // Tessarel's window: 82 columns of 7x8 from column 4, no wrap. An 85-character line.
   const std::string line(85, 'W');
-  const Terminal t = testing::drawn(red_screen_and_window("w04042D1101") + line + "\r\nN");
+  SeenByWatcher seen;
+  const Terminal t = watched(red_screen_and_window("w04042D1101") + line + "\r\nN", seen);
   EXPECT_TRUE(cell_is(t, 4, 4, 7, 81, 0, 'W', 7, 0));
   EXPECT_TRUE(cell_untouched(t, 7, 86, 4));           // the cell right of the window
   EXPECT_TRUE(cell_is(t, 4, 4, 7, 0, 1, 'N', 7, 0));  // the next line starts at column 0
   EXPECT_EQ(t.text_window().column(), 1);
-  EXPECT_EQ(t.text_window().cut_characters(), 3U);  // counted for the warning
+  // Told for the warning, each at the column it would have had: 82, 83 and 84 from 0.
+  EXPECT_EQ(seen.cut_columns, (std::vector<int>{82, 83, 84}));
 }
 
 TEST(TextWindow, WithWrapTextGoesOnAtTheNextLine) {
-  const Terminal t = testing::drawn(red_screen_and_window("w00000409"
-                                                          "10") +
-                                    "abcdeXY");
+  SeenByWatcher seen;
+  const Terminal t = watched(red_screen_and_window("w00000409"
+                                                   "10") +
+                                 "abcdeXY",
+                             seen);
   EXPECT_TRUE(cell_is(t, 0, 0, 8, 4, 0, 'e', 7, 0));
   EXPECT_TRUE(cell_is(t, 0, 0, 8, 0, 1, 'X', 7, 0));
   EXPECT_TRUE(cell_is(t, 0, 0, 8, 1, 1, 'Y', 7, 0));
   EXPECT_TRUE(cell_untouched(t, 8, 5, 0));
-  EXPECT_EQ(t.text_window().cut_characters(), 0U);
+  EXPECT_EQ(seen.cut_columns, std::vector<int>{});
 }
 
 TEST(TextWindow, ALineFeedOnTheLastRowScrollsTheWindow) {

@@ -10,22 +10,16 @@
 #include "conversion/rip_header.h"
 #include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
+#include "test_font_file.h"
 #include "view/png_image.h"
 #include "view_test_support.h"
 
 namespace tessarel::view {
 namespace {
 
-using tessarel::testing::BinaryOptions;
 using tessarel::testing::BinaryRun;
 using tessarel::testing::TempDir;
-
-BinaryRun run_view(const std::vector<std::string>& arguments, const TempDir& dir) {
-  BinaryOptions options;
-  options.directory = dir.path();
-  options.binary = TESSAREL_VIEW_BINARY;
-  return tessarel::testing::run_tessarel(arguments, options);
-}
+using testing::run_view;
 
 const std::string kScene =
     std::string(conversion::kHeaderLine1) + "\r\n" + std::string(conversion::kHeaderLine2) +
@@ -37,9 +31,10 @@ TEST(ViewBinary, HelpAndVersion) {
   const TempDir dir;
   const BinaryRun help = run_view({"--help"}, dir);
   EXPECT_EQ(help.exit_status, 0);
-  EXPECT_EQ(help.standard_output.rfind("Usage: tessarel-view [OPTION]... FILE\n", 0), 0u);
+  EXPECT_EQ(help.standard_output.rfind("Usage: tessarel-view [OPTION]... FILE...\n", 0), 0u);
   EXPECT_NE(help.standard_output.find("--scale N"), std::string::npos);
   EXPECT_NE(help.standard_output.find("--aspect"), std::string::npos);
+  EXPECT_NE(help.standard_output.find("--html DIR"), std::string::npos);
   EXPECT_EQ(help.standard_error, "");
   const BinaryRun version = run_view({"--version"}, dir);
   EXPECT_EQ(version.exit_status, 0);
@@ -141,7 +136,9 @@ TEST(ViewBinary, ErrorsNameTheFileAndTheReason) {
                                              {"--bogus", "A.RIP"},
                                              {"--scale", "0", "A.RIP"},
                                              {"--scale", "x", "A.RIP"},
-                                             {"A.RIP", "B.RIP"},
+                                             {"-o", "x.png", "A.RIP", "B.RIP"},
+                                             {"--html", "g", "-o", "x.png", "A.RIP"},
+                                             {"A.RIP", "--html"},
                                              {"-o"}}) {
     const BinaryRun run = run_view(args, dir);
     EXPECT_EQ(run.exit_status, 1);
@@ -154,13 +151,58 @@ TEST(ViewBinary, ErrorsNameTheFileAndTheReason) {
 TEST(ViewBinary, ListsWhatItDoesNotDrawOnce) {
   const TempDir dir;
   dir.write("ICONS.RIP",
-            "!|*|1I0A0A000010face.icn|1I1A1A000010face.icn|Y01000100|@0A0Ahello|@0A1Aagain\r\n");
+            "!|*|1I0A0A00000face.icn|1I1A1A00000face.icn|Y01000100|@0A0Ahello|@0A1Aagain\r\n");
   const BinaryRun run = run_view({"ICONS.RIP"}, dir);
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.standard_error,
-            "tessarel-view: ICONS.RIP: not drawn: 1I\n"
-            "tessarel-view: ICONS.RIP: not drawn: text in stroked font 1\n");
+            "tessarel-view: ICONS.RIP: not drawn: 1I icon FACE.ICN: no --icons folder named; the "
+            "picture may differ there\n"
+            "tessarel-view: ICONS.RIP: not drawn: text in stroked font 1 (TRIP.CHR: no --fonts "
+            "folder named; the picture may differ there)\n");
   EXPECT_TRUE(dir.exists("ICONS.PNG"));
+}
+
+TEST(ViewBinary, DrawsStrokedTextFromTheFontsFolder) {
+  const TempDir dir;
+  dir.write("TEXT.RIP", "!|*|Y01000400|@0A0AAB\r\n");
+  std::filesystem::create_directory(dir.path() / "fonts");
+  dir.write("fonts/trip.chr", testing::test_font());
+  const BinaryRun without = run_view({"TEXT.RIP"}, dir);
+  EXPECT_EQ(without.exit_status, 0);
+  EXPECT_EQ(without.standard_error,
+            "tessarel-view: TEXT.RIP: not drawn: text in stroked font 1 (TRIP.CHR: no --fonts "
+            "folder named; the picture may differ there)\n");
+  const BinaryRun with = run_view({"--fonts", "fonts", "TEXT.RIP"}, dir);
+  EXPECT_EQ(with.exit_status, 0);
+  EXPECT_EQ(with.standard_error, "");
+  const IndexedPicture picture = read_png_indices(dir.path() / "TEXT.PNG");
+  ASSERT_TRUE(picture.error.empty()) << picture.error;
+  // 'A' at 10,10: its left side from the capitals' top (y 10) down to the baseline (y 20).
+  const auto at = [&](int x, int y) {
+    return picture.indices[(static_cast<std::size_t>(y) * Screen::kWidth) + x];
+  };
+  EXPECT_EQ(at(10, 10), 15);
+  EXPECT_EQ(at(10, 20), 15);
+  EXPECT_EQ(at(16, 10), 15);
+  EXPECT_EQ(at(11, 15), 0);
+  const BinaryRun missing = run_view({"--fonts"}, dir);
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_NE(missing.standard_error.find("option '--fonts' needs a value"), std::string::npos);
+}
+
+TEST(ViewBinary, DrawsIconsFromTheIconsFolder) {
+  const TempDir dir;
+  dir.write("ICON.RIP", "!|*|1I0A0A00000face\r\n");
+  std::filesystem::create_directory(dir.path() / "icons");
+  // 1 x 1 pixel of colour 12 (bits 8 and 4): the planes 80 80 00 00.
+  dir.write("icons/FACE.ICN", std::string("\0\0\0\0\x80\x80\0\0", 8));
+  const BinaryRun run = run_view({"--icons", "icons", "ICON.RIP"}, dir);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.standard_error, "");
+  const IndexedPicture picture = read_png_indices(dir.path() / "ICON.PNG");
+  ASSERT_TRUE(picture.error.empty()) << picture.error;
+  EXPECT_EQ(picture.indices[(10 * static_cast<std::size_t>(Screen::kWidth)) + 10], 12);
+  EXPECT_EQ(picture.indices[(10 * static_cast<std::size_t>(Screen::kWidth)) + 11], 0);
 }
 
 }  // namespace

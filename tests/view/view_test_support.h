@@ -4,7 +4,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "support/posix/run_binary.h"
+#include "support/temp_dir.h"
 #include "view/terminal.h"
 
 namespace tessarel::view::testing {
@@ -19,6 +22,15 @@ inline Terminal drawn(const std::string& data) {
   Terminal terminal;
   terminal.receive(data);
   return terminal;
+}
+
+// Runs the tessarel-view binary in `dir`, as a user would there.
+inline tessarel::testing::BinaryRun run_view(const std::vector<std::string>& arguments,
+                                             const tessarel::testing::TempDir& dir) {
+  tessarel::testing::BinaryOptions options;
+  options.directory = dir.path();
+  options.binary = TESSAREL_VIEW_BINARY;
+  return tessarel::testing::run_tessarel(arguments, options);
 }
 
 }  // namespace tessarel::view::testing

@@ -59,22 +59,27 @@ std::uint64_t room(std::uint64_t limit, std::uint64_t in_use) {
 // there at build time: (major << 16) + (minor << 8) + patch level. The vDSO is mapped into every
 // process, so this costs no system call; nothing when the process has none or it holds no note.
 std::optional<PlatformVersion> vdso_version() {
-  const auto base = ::getauxval(AT_SYSINFO_EHDR);
-  if (base == 0) {
+  const auto address = ::getauxval(AT_SYSINFO_EHDR);
+  if (address == 0) {
     return std::nullopt;
   }
-  const auto* const header = reinterpret_cast<const ElfW(Ehdr)*>(base);
-  if (std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the system tells the vDSO's address as a number
+  const auto* const image = reinterpret_cast<const unsigned char*>(address);
+  ElfW(Ehdr) header{};
+  std::memcpy(&header, image, sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+      header.e_phentsize != sizeof(ElfW(Phdr))) {
     return std::nullopt;
   }
-  const auto* const segments = reinterpret_cast<const ElfW(Phdr)*>(base + header->e_phoff);
-  for (std::size_t i = 0; i < header->e_phnum; ++i) {
-    if (segments[i].p_type != PT_NOTE) {
+  for (std::size_t i = 0; i < header.e_phnum; ++i) {
+    ElfW(Phdr) segment{};
+    std::memcpy(&segment, image + header.e_phoff + (i * sizeof segment), sizeof segment);
+    if (segment.p_type != PT_NOTE) {
       continue;
     }
     // A note segment is mapped where its file offset says, in the vDSO's one mapping.
-    const auto* at = reinterpret_cast<const unsigned char*>(base + segments[i].p_offset);
-    const unsigned char* const end = at + segments[i].p_filesz;
+    const unsigned char* at = image + segment.p_offset;
+    const unsigned char* const end = at + segment.p_filesz;
     const auto aligned = [](std::size_t length) { return (length + 3) & ~std::size_t{3}; };
     while (at + sizeof(ElfW(Nhdr)) <= end) {
       ElfW(Nhdr) note{};

@@ -24,7 +24,8 @@ long timer_cycles(double frequency_hz) {
   if (!(cycles >= 0.0 && cycles < static_cast<double>(std::numeric_limits<long>::max()))) {
     return 0;
   }
-  return static_cast<long>(cycles + 0.5);
+  const auto whole = static_cast<long>(cycles);
+  return cycles - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
 }
 
 }  // namespace

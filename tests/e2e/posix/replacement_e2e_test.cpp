@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -241,7 +242,7 @@ TEST(ReplacementEndToEnd, ANamedTemporaryIsNeverOpenToMoreThanTheOldFile) {
   ASSERT_EQ(::chmod(old_rip.c_str(), 0600), 0);
   const Mounted fuse(dir.path() / "mnt", "bindfs '" + (dir.path() / "src").string() + "' '" +
                                              (dir.path() / "mnt").string() + "'");
-  ASSERT_TRUE(fuse.mounted()) << "bindfs could not mount";
+  if (!fuse.mounted()) GTEST_SKIP() << "bindfs could not mount here";
 
   auto running =
       start_tessarel({"HELLO1.BBS"}, {.directory = dir.path(),
@@ -275,7 +276,7 @@ TEST(ReplacementEndToEnd, AFileSystemRefusingChmodHasTheRipFileRewrittenInPlace)
   const Mounted fuse(dir.path() / "mnt", "bindfs --chmod-deny --chown-deny '" +
                                              (dir.path() / "src").string() + "' '" +
                                              (dir.path() / "mnt").string() + "'");
-  ASSERT_TRUE(fuse.mounted()) << "bindfs could not mount";
+  if (!fuse.mounted()) GTEST_SKIP() << "bindfs could not mount here";
 
   const auto run = run_tessarel({"HELLO1.BBS"}, {.directory = dir.path()});
 
@@ -382,6 +383,8 @@ TEST(ReplacementEndToEnd, ASocketAsTheDisplayFileIsRefusedAtTheOpen) {
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
   const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(listening, 0);
+  const std::unique_ptr<const int, void (*)(const int*)> closed_at_the_end(
+      &listening, [](const int* socket) { ::close(*socket); });
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   const std::string path = (dir.path() / "SOCK.BBS").string();
@@ -391,7 +394,6 @@ TEST(ReplacementEndToEnd, ASocketAsTheDisplayFileIsRefusedAtTheOpen) {
   ASSERT_EQ(::listen(listening, 1), 0);
 
   const auto run = run_tessarel({"SOCK.BBS"}, {.directory = dir.path()});
-  ::close(listening);
 
   EXPECT_EQ(run.standard_error,
             "Error 75 at pgm-ctr: 330\n"

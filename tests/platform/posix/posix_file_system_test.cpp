@@ -363,6 +363,84 @@ TEST_P(Temporaries, AreNotMadeInAMissingDirectory) {
 INSTANTIATE_TEST_SUITE_P(Kinds, Temporaries, ::testing::Bool(),
                          [](const auto& test) { return test.param ? "Unnamed" : "Named"; });
 
+// The system's calls, but an open for an unnamed file and every fsync refused with this errno.
+class RefusingCalls final : public SystemCalls {
+ public:
+  explicit RefusingCalls(int error) : error_(error) {}
+
+  int open(const char* path, int flags, mode_t mode) noexcept override {
+    if ((flags & O_TMPFILE) == O_TMPFILE) return refuse();
+    return SystemCalls::open(path, flags, mode);
+  }
+  int fsync(int /*fd*/) noexcept override { return refuse(); }
+
+ private:
+  int refuse() const noexcept {
+    errno = error_;
+    return -1;
+  }
+
+  int error_;
+};
+
+// A file system without unnamed files says so in one of three ways, and a named temporary is made
+// instead; any other refusal is the directory's own and ends the making.
+struct UnnamedRefusal {
+  const char* name;
+  int error;
+  bool named_instead;
+};
+
+void PrintTo(const UnnamedRefusal& c, std::ostream* out) { *out << c.name; }
+
+class UnnamedTemporaryRefused : public ::testing::TestWithParam<UnnamedRefusal> {};
+
+TEST_P(UnnamedTemporaryRefused, GivesANamedOneOnlyWhereTheFileSystemHasNoUnnamedFiles) {
+  const UnnamedRefusal& c = GetParam();
+  const TempDir dir;
+  RawTerminals raw_terminals;
+  TemporaryName temporary_name;
+  RefusingCalls calls(c.error);
+  PosixFileSystem files(raw_terminals, temporary_name, calls, /*unnamed_temporaries=*/true);
+
+  const auto temporary = files.create_temporary((dir.path() / "X.RIP").string());
+
+  if (!c.named_instead) {
+    EXPECT_EQ(temporary.error, c.error);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    return;
+  }
+  ASSERT_EQ(temporary.error, 0);
+  EXPECT_TRUE(fs::path(temporary.value.path).filename().string().starts_with(".X.RIP.new-"))
+      << temporary.value.path;
+  EXPECT_TRUE(temporary_name.holds(temporary.value.path));
+  EXPECT_EQ(files.close(temporary.value.handle), 0);
+  EXPECT_EQ(files.remove(temporary.value.path), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, UnnamedTemporaryRefused,
+                         ::testing::Values(UnnamedRefusal{"NotSupported", EOPNOTSUPP, true},
+                                           UnnamedRefusal{"TakenForADirectory", EISDIR, true},
+                                           UnnamedRefusal{"UnknownFlag", EINVAL, true},
+                                           UnnamedRefusal{"NoPermission", EACCES, false},
+                                           UnnamedRefusal{"NoSpace", ENOSPC, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// An fsync that fails is the sync's failure: the replacement must not go on as if the bytes were
+// on the disk.
+TEST(PosixFileSystem, AFailedFsyncIsTheSyncsFailure) {
+  const TempDir dir;
+  dir.write("OUT", "bytes");
+  RawTerminals raw_terminals;
+  TemporaryName temporary_name;
+  RefusingCalls calls(EIO);
+  PosixFileSystem files(raw_terminals, temporary_name, calls);
+  const auto out = files.open((dir.path() / "OUT").string(), Access::write);
+  ASSERT_EQ(out.error, 0);
+  EXPECT_EQ(files.sync(out.value), EIO);
+  EXPECT_EQ(files.close(out.value), 0);
+}
+
 TEST(PosixFileSystem, FollowLinksLeadsWhereTheLastComponentPoints) {
   const TempDir dir;
   RawTerminals raw_terminals;

@@ -33,6 +33,11 @@ std::unique_ptr<RunningBinary> start_tessarel(const std::vector<std::string>& ar
   argv.push_back(nullptr);
 
   std::vector<std::string> environment = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LANG=C.UTF-8"};
+  // Under strace the program is traced, and a sanitized build's leak check cannot work then: it
+  // would end the run with status 1. The untraced runs keep the leak check.
+  if (!options.wrapper.empty() && options.wrapper.front() == "strace") {
+    environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+  }
   environment.insert(environment.end(), options.environment.begin(), options.environment.end());
   std::vector<char*> envp;
   envp.reserve(environment.size() + 1);
