@@ -18,6 +18,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # Tests and test discovery run the programs under wine.
 # Debian's wine64 package keeps its loader out of PATH, in /usr/lib/wine.
 find_program(TESSAREL_WINE NAMES wine64 wine PATHS /usr/lib/wine)
+# The launcher starts a program again only when wine did not start it at all
+# (cmake/wine-test-program.sh says when that is).
 if(TESSAREL_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TESSAREL_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-test-program.sh ${TESSAREL_WINE})
 endif()

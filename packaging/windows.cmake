@@ -36,6 +36,6 @@ include(CPack)
 if(TESSAREL_BUILD_TESTS)
   add_test(NAME packaging.windows_zip
     COMMAND sh ${PROJECT_SOURCE_DIR}/tests/packaging/windows_zip.sh ${PROJECT_BINARY_DIR}
-            ${CMAKE_CROSSCOMPILING_EMULATOR})
-  set_tests_properties(packaging.windows_zip PROPERTIES SKIP_RETURN_CODE 77)
+            ${TESSAREL_WINE})
+  set_tests_properties(packaging.windows_zip PROPERTIES LABELS packaging SKIP_RETURN_CODE 77)
 endif()

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "conversion/column_follower.h"
-#include "micro/memory_file_system.h"
 #include "platform/memory.h"
 #include "strings/string_space.h"
+#include "support/virtual_file_system.h"
 #include "textfile/channel_list.h"
 #include "textfile/lines.h"
 
@@ -51,6 +51,8 @@ std::string display_file(std::size_t shortest, std::size_t longest) {
 class OpenDisplayFile {
  public:
   explicit OpenDisplayFile(std::string content) : size_(content.size()) {
+    files_.set_logging(false);
+    files_.set_writes_kept(false);
     files_.add_file("IN.ANS", std::move(content));
     open();
   }
@@ -65,13 +67,13 @@ class OpenDisplayFile {
 
   textfile::ChannelList& channels() noexcept { return channels_; }
   strings::StringSpace& space() noexcept { return space_; }
-  MemoryFileSystem& files() noexcept { return files_; }
+  testing::VirtualFileSystem& files() noexcept { return files_; }
   [[nodiscard]] std::size_t size() const noexcept { return size_; }
 
  private:
   void open() { channels_.open_input(kInput, space_.store("IN.ANS")); }
 
-  MemoryFileSystem files_;
+  testing::VirtualFileSystem files_;
   strings::StringSpace space_;
   textfile::ChannelList channels_{files_, platform::free_store()};
   std::size_t size_;
@@ -91,14 +93,14 @@ void BM_ReadLine(benchmark::State& state) {
   OpenDisplayFile file(display_file(static_cast<std::size_t>(state.range(0)),
                                     static_cast<std::size_t>(state.range(1))));
   std::uint64_t bytes = 0;
-  const std::uint64_t reads_before = file.files().reads();
+  const std::uint64_t reads_before = file.files().count(testing::FileOperation::read_at);
   for (auto _ : state) {
     file.start_line();
     strings::StringValue line = textfile::read_line(file.channels(), file.space(), kInput);
     bytes += line.size() + 2;
     benchmark::DoNotOptimize(line.view().data());
   }
-  report(state, bytes, file.files().reads() - reads_before);
+  report(state, bytes, file.files().count(testing::FileOperation::read_at) - reads_before);
 }
 BENCHMARK(BM_ReadLine)
     ->ArgNames({"shortest", "longest"})
@@ -114,7 +116,7 @@ void BM_CopyLine(benchmark::State& state) {
                                     static_cast<std::size_t>(state.range(1))));
   file.channels().open_output(kOutput, file.space().store("OUT.RIP"));
   std::uint64_t bytes = 0;
-  const std::uint64_t reads_before = file.files().reads();
+  const std::uint64_t reads_before = file.files().count(testing::FileOperation::read_at);
   for (auto _ : state) {
     file.start_line();
     const strings::StringValue line = textfile::read_line(file.channels(), file.space(), kInput);
@@ -122,7 +124,7 @@ void BM_CopyLine(benchmark::State& state) {
     textfile::end_line(file.channels(), kOutput);
     bytes += line.size() + 2;
   }
-  report(state, bytes, file.files().reads() - reads_before);
+  report(state, bytes, file.files().count(testing::FileOperation::read_at) - reads_before);
 }
 BENCHMARK(BM_CopyLine)->ArgNames({"shortest", "longest"})->Args({0, 160})->Args({20000, 32750});
 

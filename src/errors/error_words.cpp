@@ -48,9 +48,6 @@ constexpr std::array kCauseWords = {
     Words{ENXIO, "a socket or a missing device, no file"},
     Words{EFBIG, "file too large"},
     Words{EINVAL, "not possible with this file"},
-#ifdef EDQUOT  // a quota is a POSIX matter: Windows' C runtime defines no such value
-    Words{EDQUOT, "disk quota reached"},
-#endif
 };
 
 }  // namespace

@@ -15,4 +15,8 @@ namespace tessarel::platform {
 // a file past the largest the system allows, and where the system has quotas, a quota spent.
 [[nodiscard]] bool means_disk_full(int error) noexcept;
 
+// A failure that only this system has (none of the errno values the C runtimes share), in words
+// for the line that explains a report; empty for any other.
+[[nodiscard]] std::string_view own_failure_in_words(int error) noexcept;
+
 }  // namespace tessarel::platform

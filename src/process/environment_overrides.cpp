@@ -37,16 +37,6 @@ std::optional<bool> look_up_override(std::span<const char* const> environment,
   return std::nullopt;
 }
 
-Overrides look_up_overrides(std::span<const char* const> environment) {
-  Overrides overrides;
-  overrides.coprocessor = look_up_override(environment, "87");
-  overrides.snow_check = look_up_override(environment, "CGASNOWCHK");
-  overrides.hercules = look_up_override(environment, "HERC");
-  overrides.vga = look_up_override(environment, "VGA");
-  overrides.enhanced_keyboard = look_up_override(environment, "101KEY");
-  return overrides;
-}
-
 ColumnsSetting look_up_columns(std::span<const char* const> environment) noexcept {
   for (const char* const entry : environment) {
     const std::string_view text = entry;

@@ -6,26 +6,15 @@
 
 namespace tessarel::process {
 
-// The five settings that the environment may force on or off; each left empty goes to detection.
-// Start-up reads them, but all five choose hardware this system never uses (a terminal shows no
-// snow), so nothing acts on them.
-struct Overrides {
-  std::optional<bool> coprocessor;        // 87
-  std::optional<bool> snow_check;         // CGASNOWCHK
-  std::optional<bool> hercules;           // HERC
-  std::optional<bool> vga;                // VGA
-  std::optional<bool> enhanced_keyboard;  // 101KEY
-};
-
+// A setting that the environment forces on or off. The five the program accepts (87, CGASNOWCHK,
+// HERC, VGA, 101KEY) all choose hardware this system never uses (a terminal shows no snow), so a
+// run reads none of them and behaves the same with any of them set.
 // One override: the first entry that starts with the name, exactly as given, followed by "=" or a
 // space. The first character after that decides: Y or T (either case) on, N or F off; any other
 // character, an empty value or no such entry leaves it empty.
 // The entries are read where they are: looking them up takes no memory.
 std::optional<bool> look_up_override(std::span<const char* const> environment,
                                      std::string_view name);
-
-// All five, looked up in the order 87, CGASNOWCHK, HERC, VGA, 101KEY.
-Overrides look_up_overrides(std::span<const char* const> environment);
 
 // The width of the terminal that the display file's lines are fitted to, from the first entry
 // TESSAREL_COLUMNS=: a whole number from 1 to kMaxFittedColumns in decimal digits. Without such an

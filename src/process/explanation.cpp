@@ -1,6 +1,7 @@
 #include "process/explanation.h"
 
 #include "errors/error_words.h"
+#include "platform/file_conventions.h"
 
 namespace tessarel::process {
 namespace {
@@ -21,7 +22,8 @@ std::string explanation(const RunTimeError& error, std::string_view subject,
     append_printable(line, subject);
     line += ": ";
   }
-  line += errors::failure_in_words(error.number(), error.cause());
+  const std::string_view own = platform::own_failure_in_words(error.cause());
+  line += own.empty() ? errors::failure_in_words(error.number(), error.cause()) : own;
   if (!action.empty()) {
     line += " (";
     line += action;

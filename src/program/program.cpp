@@ -81,8 +81,6 @@ int run_program(platform::Platform& platform, std::span<const char* const> argum
   // Start-up takes no memory until its checks have passed: the command tail and the environment
   // are read where the process was given them, and the machine's facts need none. So a process
   // short of memory reaches the memory check and says "Program too big".
-  // The overrides are read as start-up has always read them; nothing here acts on them.
-  static_cast<void>(process::look_up_overrides(platform.environment()));
   // A width to fit the lines to that is no width ends the run before anything is touched.
   const process::ColumnsSetting columns = process::look_up_columns(platform.environment());
   if (!columns.refused.empty()) {

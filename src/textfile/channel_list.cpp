@@ -5,6 +5,7 @@
 #include <new>
 
 #include "errors/run_time_error.h"
+#include "platform/file_conventions.h"
 #include "textfile/file_name.h"
 #include "textfile/name_resolver.h"
 #include "textfile/platform_errors.h"
@@ -152,20 +153,17 @@ namespace {
 // owner, group, mode, extended attributes, access control list), since the system or the file
 // system refuses it. Rewriting the old file in place keeps all of that.
 bool only_in_place(int error) noexcept {
-  bool refused = error == EACCES || error == EPERM || error == ENOSPC || error == EOPNOTSUPP;
-#ifdef EDQUOT  // a quota is a POSIX matter: Windows' C runtime defines no such value
-  refused = refused || error == EDQUOT;
-#endif
-  return refused;
+  return error == EACCES || error == EPERM || error == EOPNOTSUPP ||
+         platform::means_disk_full(error);
 }
 
 }  // namespace
 
 // A run that fails must leave the old RIP file as it was, so a regular file is written anew
 // under a temporary name and put in the old one's place at close, with everything set on it.
-// Where that would break what a sysop relies on, the file is rewritten in place as it always
-// was: a second hard link would keep the old file, and where no new file can take the old one's
-// name and all it has (only_in_place), there is no other way.
+// Where that would break what a sysop relies on, the file is emptied and rewritten in place
+// instead: a second hard link would keep the old file, and where no new file can take the old
+// one's name and all it has (only_in_place), there is no other way.
 void ChannelList::open_output_file(Channel& channel, const std::string& name) {
   const auto followed = files_.follow_links(name);
   if (followed.error != 0) raise_platform_error(followed.error);

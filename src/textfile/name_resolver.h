@@ -17,8 +17,8 @@ struct ResolvedName {
 // Names are matched ignoring letter case, but Linux paths must keep working as typed. Each
 // component of the path is taken as given when it exists; otherwise a directory entry equal to it
 // ignoring ASCII case (the first in byte order when several are) stands in for it. A last
-// component that matches nothing is left as given, or upper-cased when the file is to be created,
-// so new files get the capital names the system has always written. A probe or listing that
+// component that matches nothing is left as given, or upper-cased when the file is to be created:
+// the program's new files have capital names. A probe or listing that
 // fails other than with "not found" ends the lookup with its failure: the name is not guessed.
 ResolvedName resolve_name(platform::FileSystem& files, const std::string& name, bool for_creation);
 

@@ -8,6 +8,7 @@
 #include "errors/run_time_error.h"
 #include "support/error_of.h"
 #include "support/fake_platform.h"
+#include "support/screen_rows.h"
 
 namespace tessarel::console {
 namespace {
@@ -19,6 +20,7 @@ using testing::FakeClock;
 using testing::FakeMemory;
 using testing::FakeSpeaker;
 using testing::FakeTerminal;
+using testing::row_shown;
 
 constexpr const char* kUsageLine1 =
     "YOU NEED TO SPECIFY A FILENAME TO CONVERT ON THE COMMAND LINE!";
@@ -26,14 +28,6 @@ constexpr const char* kUsageLine2 = "FOR EXAMPLE...TESSAREL HELLO1.BBS";
 constexpr double kBeepSeconds = 144 * 2048.0 / 1193182.0;
 
 double seconds(platform::Clock::Duration at) { return duration<double>(at).count(); }
-
-std::string row_text(const Screen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= screen.columns(); ++column) {
-    text += static_cast<char>(screen.cell(row, column).character);
-  }
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 class ConsoleTest : public ::testing::Test {
  protected:
@@ -132,8 +126,8 @@ TEST_F(ConsoleTest, ReportIsInLightGreyOnBlackOnTheRowAfterTheCursor) {
   console.begin_report();
   console.write_report_text("Error 53");
   console.write_report_text(" at pgm-ctr: 257");
-  EXPECT_EQ(row_text(console.screen(), 1), "");
-  EXPECT_EQ(row_text(console.screen(), 2), "Error 53 at pgm-ctr: 257");
+  EXPECT_EQ(row_shown(console.screen(), 1), "");
+  EXPECT_EQ(row_shown(console.screen(), 2), "Error 53 at pgm-ctr: 257");
   EXPECT_EQ(console.screen().cell(2, 1).attribute, kDefaultAttribute);
   EXPECT_EQ(console.screen().cursor_row(), 2);
   EXPECT_EQ(console.screen().cursor_column(), 25);
@@ -148,8 +142,8 @@ TEST_F(ConsoleTest, ReportTextsAreNotMovedToANewRow) {
   console.begin_report();  // row 2
   console.print_text(std::string(75, ' '));
   console.write_report_text("Error 62");
-  EXPECT_EQ(row_text(console.screen(), 2), std::string(75, ' ') + "Error");
-  EXPECT_EQ(row_text(console.screen(), 3), " 62");
+  EXPECT_EQ(row_shown(console.screen(), 2), std::string(75, ' ') + "Error");
+  EXPECT_EQ(row_shown(console.screen(), 3), " 62");
 }
 
 TEST_F(ConsoleTest, ReportOnTheBottomRowScrollsFirst) {
@@ -159,8 +153,8 @@ TEST_F(ConsoleTest, ReportOnTheBottomRowScrollsFirst) {
   console.print_text(std::string(24, '\x1f') + "LAST");
   console.begin_report();
   console.write_report_text("Error 7");
-  EXPECT_EQ(row_text(console.screen(), 24), "LAST");
-  EXPECT_EQ(row_text(console.screen(), 25), "Error 7");
+  EXPECT_EQ(row_shown(console.screen(), 24), "LAST");
+  EXPECT_EQ(row_shown(console.screen(), 25), "Error 7");
 }
 
 TEST_F(ConsoleTest, BreakCheckComesFirstInPrintTextOnly) {
@@ -185,7 +179,7 @@ TEST_F(ConsoleTest, BreakCheckComesFirstInPrintTextOnly) {
   terminal.take_output();
   EXPECT_THROW(console.print_text("THREE"), std::runtime_error);
   EXPECT_EQ(checks, 2);
-  EXPECT_EQ(row_text(console.screen(), 3), "TWO");
+  EXPECT_EQ(row_shown(console.screen(), 3), "TWO");
   EXPECT_EQ(terminal.output(), "");
 }
 
@@ -207,7 +201,7 @@ TEST_F(ConsoleTest, FinishWaitsForTonesQueuedByPrintedBells) {
   Console console(terminal, clock_, speaker_, memory_);
   console.clear_screen();
   console.print_text("A\a\aB");
-  EXPECT_EQ(row_text(console.screen(), 1), "AB");
+  EXPECT_EQ(row_shown(console.screen(), 1), "AB");
   ASSERT_EQ(speaker_.tones().size(), 1U);  // the second waits behind the first
   const auto first = speaker_.tones()[0].at;
   EXPECT_LT(seconds(clock_.now() - first), 0.001);  // no beep pause
@@ -230,7 +224,7 @@ TEST_F(ConsoleTest, NoMemoryForTheToneQueueRaisesError7) {
   terminal.take_output();
   // A printed bell fails the same way; the text before it is on the terminal.
   EXPECT_THROW(console.print_text("BEFORE\aAFTER"), RunTimeError);
-  EXPECT_EQ(row_text(console.screen(), 1), "BEFORE");
+  EXPECT_EQ(row_shown(console.screen(), 1), "BEFORE");
   EXPECT_NE(terminal.output().find("BEFORE"), std::string::npos);
   EXPECT_TRUE(speaker_.tones().empty());
 }

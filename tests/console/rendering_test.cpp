@@ -20,54 +20,55 @@ using testing::FakeSpeaker;
 using testing::FakeTerminal;
 using testing::VtScreen;
 
-// The ANSI colour each PC colour is shown in: PC 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-// 6 brown (ANSI yellow), 7 light grey; the bright PC colours 8-15 as the bright ANSI ones.
-constexpr int kForegroundSgr[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
-constexpr int kBackgroundSgr[8] = {40, 44, 42, 46, 41, 45, 43, 47};
+// The rendition each attribute is shown in: every PC colour as a foreground, every background
+// twice, and blinking with dark and bright foregrounds. PC 1 is ANSI blue, 2 green, 3 cyan,
+// 4 red, 5 magenta, 6 brown (ANSI yellow), 7 light grey, and the bright PC colours 8-15 are the
+// bright ANSI ones. The rendering tests below draw only in these attributes.
+struct ColourCase {
+  Attribute attribute;
+  const char* sent;
+};
+constexpr ColourCase kColourCases[] = {
+    {0x70, "\x1b[0;30;47m"},    // black on light grey
+    {0x61, "\x1b[0;34;43m"},    // blue on brown
+    {0x52, "\x1b[0;32;45m"},    // green on magenta
+    {0x43, "\x1b[0;36;41m"},    // cyan on red
+    {0x34, "\x1b[0;31;46m"},    // red on cyan
+    {0x25, "\x1b[0;35;42m"},    // magenta on green
+    {0x16, "\x1b[0;33;44m"},    // brown on blue
+    {0x07, "\x1b[0m"},          // light grey on black: the terminal's own colours
+    {0x87, "\x1b[0;5;37;40m"},  // blinking light grey on black
+    {0x17, "\x1b[0;37;44m"},    // light grey on blue
+    {0xF8, "\x1b[0;5;90;47m"},  // blinking dark grey on light grey
+    {0xE9, "\x1b[0;5;94;43m"},  // blinking light blue on brown
+    {0xDA, "\x1b[0;5;92;45m"},  // blinking light green on magenta
+    {0xCB, "\x1b[0;5;96;41m"},  // blinking light cyan on red
+    {0xBC, "\x1b[0;5;91;46m"},  // blinking light red on cyan
+    {0xAD, "\x1b[0;5;95;42m"},  // blinking light magenta on green
+    {0x9E, "\x1b[0;5;93;44m"},  // blinking yellow on blue
+    {0x8F, "\x1b[0;5;97;40m"},  // blinking white on black
+    {0x0E, "\x1b[0;93;40m"},    // the usage message's yellow
+    {0x1E, "\x1b[0;93;44m"},    // yellow on blue
+    {0x21, "\x1b[0;34;42m"},    // blue on green
+    {0x84, "\x1b[0;5;31;40m"},  // blinking red on black
+    {0x9C, "\x1b[0;5;91;44m"},  // blinking light red on blue
+};
 
-// Light grey on black, the attribute a run starts and reports in, is the terminal's own colours.
+// The parameters of the rendition an attribute of the table is shown in, as the emulated
+// terminal keeps them ("0;5;37;40").
 std::string expected_rendition(Attribute attribute) {
-  if (attribute == kDefaultAttribute) {
-    return "0";
+  for (const ColourCase& test : kColourCases) {
+    if (test.attribute == attribute) {
+      const std::string sent = test.sent;
+      return sent.substr(2, sent.size() - 3);
+    }
   }
-  std::string parameters = "0;";
-  if (blinks(attribute)) {
-    parameters += "5;";
-  }
-  return parameters + std::to_string(kForegroundSgr[foreground_of(attribute)]) + ";" +
-         std::to_string(kBackgroundSgr[background_of(attribute)]);
+  ADD_FAILURE() << "attribute " << int{attribute} << " has no expected rendition";
+  return {};
 }
 
-// Every PC colour as a foreground, every background twice, and blinking with dark and bright
-// foregrounds.
 TEST(ColourMapping, EachPcColourSelectsItsAnsiColour) {
-  const struct {
-    Attribute attribute;
-    const char* sent;
-  } cases[] = {
-      {0x70, "\x1b[0;30;47m"},    // black on light grey
-      {0x61, "\x1b[0;34;43m"},    // blue on brown
-      {0x52, "\x1b[0;32;45m"},    // green on magenta
-      {0x43, "\x1b[0;36;41m"},    // cyan on red
-      {0x34, "\x1b[0;31;46m"},    // red on cyan
-      {0x25, "\x1b[0;35;42m"},    // magenta on green
-      {0x16, "\x1b[0;33;44m"},    // brown on blue
-      {0x07, "\x1b[0m"},          // light grey on black: the terminal's own colours
-      {0x87, "\x1b[0;5;37;40m"},  // blinking light grey on black
-      {0x17, "\x1b[0;37;44m"},    // light grey on blue
-      {0xF8, "\x1b[0;5;90;47m"},  // blinking dark grey on light grey
-      {0xE9, "\x1b[0;5;94;43m"},  // blinking light blue on brown
-      {0xDA, "\x1b[0;5;92;45m"},  // blinking light green on magenta
-      {0xCB, "\x1b[0;5;96;41m"},  // blinking light cyan on red
-      {0xBC, "\x1b[0;5;91;46m"},  // blinking light red on cyan
-      {0xAD, "\x1b[0;5;95;42m"},  // blinking light magenta on green
-      {0x9E, "\x1b[0;5;93;44m"},  // blinking yellow on blue
-      {0x8F, "\x1b[0;5;97;40m"},  // blinking white on black
-      {0x0E, "\x1b[0;93;40m"},    // the usage message's yellow
-      {0x84, "\x1b[0;5;31;40m"},  // blinking red on black
-      {0x9C, "\x1b[0;5;91;44m"},  // blinking light red on blue
-  };
-  for (const auto& test : cases) {
+  for (const ColourCase& test : kColourCases) {
     EXPECT_EQ(select_graphic_rendition(test.attribute), test.sent)
         << "attribute " << int{test.attribute};
   }
@@ -421,9 +422,12 @@ TEST_F(NarrowRendering, TheTerminalShowsTheScreenAfterEveryCall) {
   console_.clear_screen();
   for (int step = 0; step < 600; ++step) {
     switch (random() % 6) {
-      case 0:
-        console_.set_colour(static_cast<int>(random() % 32), static_cast<int>(random() % 16));
-        break;
+      case 0: {
+        // A colour of the table: blinking is a foreground of 16 and more.
+        const Attribute attribute = kColourCases[random() % std::size(kColourCases)].attribute;
+        console_.set_colour(foreground_of(attribute) + (blinks(attribute) ? 16 : 0),
+                            background_of(attribute));
+      } break;
       case 1:
         if (random() % 10 == 0) {
           console_.print_text(std::string(30, '\r'));  // every row scrolls in fresh

@@ -9,12 +9,14 @@
 
 #include "errors/run_time_error.h"
 #include "support/error_of.h"
+#include "support/screen_rows.h"
 
 namespace tessarel::console {
 namespace {
 
 using ::testing::ElementsAre;
 using testing::error_of;
+using testing::row_text;
 
 struct Position {
   int row;
@@ -39,14 +41,6 @@ std::string letters(int length) {
   std::string text;
   for (int i = 0; i < length; ++i) {
     text += static_cast<char>('A' + i % 26);
-  }
-  return text;
-}
-
-std::string row_text(const Screen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= screen.columns(); ++column) {
-    text += static_cast<char>(screen.cell(row, column).character);
   }
   return text;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/binary_under_test.h"
 #include "support/expected_rip.h"
 #include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
@@ -58,6 +59,7 @@ struct BadInput {
   std::string report;       // and the line that explains it; empty: the conversion completes
   std::string rip{};        // the RIP file a completed conversion makes
   std::string rip_bytes{};  // its bytes
+  const char* not_on_windows = nullptr;  // why Windows cannot be given this input, if it cannot
 };
 
 void PrintTo(const BadInput& c, std::ostream* out) { *out << c.name; }
@@ -66,6 +68,7 @@ class BadInputs : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputs, AreConvertedExactlyOrReported) {
   const BadInput& c = GetParam();
+  if (c.not_on_windows != nullptr) TESSAREL_SKIP_ON_WINDOWS(c.not_on_windows);
   const TempDir dir;
   dir.write("TESSAREL.CFG", c.config);
   for (const auto& [name, bytes] : c.files) {
@@ -163,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {tail_of_300()},
                  "Error 76 at pgm-ctr: 330\n"
                  "tessarel: " +
-                     tail_of_300() + ": file name too long (opening the display file)"},
+                     tail_of_300() + ": file name too long (opening the display file)",
+                 "",
+                 "",
+                 "Windows finds no file (53) by a name too long, which Linux refuses as such (76)"},
         // Paths longer than 255 bytes are opened whole: cut to 255, this one's would name NEWS.B
         // and NEWS.R, other files.
         BadInput{"PathOf257BytesIsOpenedWhole",
@@ -174,20 +180,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {"NEWS.BBS"},
                  "",
                  prefix_of(249) + "NEWS.RIP",
-                 expected_rip("T", "news\r\n")},
+                 expected_rip("T", "news\r\n"),
+                 "Windows has limits of its own on a path's length and its parts, which paths past "
+                 "255 bytes do not meet as Linux does"},
         BadInput{"PathOf300BytesIsOpenedWhole",
                  prefix_of(292) + "\r\nT\r\n",
                  {{prefix_of(292) + "NEWS.BBS", "news\r\n"}},
                  {"NEWS.BBS"},
                  "",
                  prefix_of(292) + "NEWS.RIP",
-                 expected_rip("T", "news\r\n")},
+                 expected_rip("T", "news\r\n"),
+                 "Windows has limits of its own on a path's length and its parts, which paths past "
+                 "255 bytes do not meet as Linux does"},
         BadInput{"CommandTailLongerThanAnyString",
                  "\r\nT\r\n",
                  {{"ART.ANS", "art\r\n"}},
                  {std::string(70000, 'A')},
                  "Error 15 at pgm-ctr: 218\n"
-                 "tessarel: command line: more than 32750 bytes (taking the command tail)"},
+                 "tessarel: command line: more than 32750 bytes (taking the command tail)",
+                 "",
+                 "",
+                 "a Windows command line holds at most 32767 characters: the launch fails"},
         BadInput{"ConfigurationOfOneHugeLine",
                  std::string(40000, 'p') + "\r\nT\r\n",
                  {{"ART.ANS", "art\r\n"}},
@@ -217,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {std::string(kOddName) + ".ans"},
                  "",
                  "MY ART\t\xc3\xa9\xe9.RIP",
-                 expected_rip("T", "odd\r\n")},
+                 expected_rip("T", "odd\r\n"),
+                 "Windows names are Unicode: a lone 0xE9, no UTF-8, cannot be part of one"},
         BadInput{"ArgumentsAreJoinedByOneBlank",
                  "\r\nT\r\n",
                  {{"two  words.ans", "two\r\n"}},
@@ -251,6 +265,7 @@ class LongestLine : public ::testing::TestWithParam<LongLine> {};
 
 TEST_P(LongestLine, IsCopiedAndOneByteMoreIsReported) {
   const LongLine& c = GetParam();
+  if (c.fifo) TESSAREL_SKIP_ON_WINDOWS("Windows has no FIFO");
   const TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
   // Lines that end in a carriage return alone end so in a FIFO too, whatever is read after it.

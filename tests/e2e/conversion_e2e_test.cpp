@@ -10,6 +10,7 @@
 
 #include "conversion/rip_header.h"
 #include "program/options.h"
+#include "support/binary_under_test.h"
 #include "support/conversion_failures.h"
 #include "support/expected_rip.h"
 #include "support/posix/run_binary.h"
@@ -146,7 +147,11 @@ TEST_P(ConversionFailures, ReportTheErrorAndItsLocation) {
 
   const auto run = run_tessarel(c.arguments, {.directory = dir.path()});
 
-  EXPECT_EQ(run.standard_error, c.report + "\n" + c.explanation + "\n");
+  // Windows opens "self.rip" as it is named, and refuses a directory as access denied.
+  const std::string& explanation = testing::kWindowsBinary && !c.windows_explanation.empty()
+                                       ? c.windows_explanation
+                                       : c.explanation;
+  EXPECT_EQ(run.standard_error, c.report + "\n" + explanation + "\n");
   EXPECT_EQ(run.standard_output, "");
   EXPECT_EQ(run.exit_status, c.status());
   for (const std::string& file : c.absent) EXPECT_FALSE(dir.exists(file)) << file;

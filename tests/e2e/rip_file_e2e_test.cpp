@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/binary_under_test.h"
 #include "support/expected_rip.h"
 #include "support/posix/process_watch.h"
 #include "support/posix/run_binary.h"
@@ -99,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(RipFile, FailedConversion, ::testing::Bool(),
                          [](const auto& test) { return test.param ? "Existing" : "New"; });
 
 TEST(RipFileEndToEnd, AReplacedFileKeepsItsPermissionsAndOwner) {
+  TESSAREL_SKIP_ON_WINDOWS(
+      "a Windows file has no permission bits or owner to keep (ReplaceFileW keeps its attributes "
+      "and access rights)");
   const TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
   dir.write("HELLO1.BBS", "Hello\r\n");
@@ -126,6 +130,7 @@ TEST(RipFileEndToEnd, AReplacedFileKeepsItsPermissionsAndOwner) {
 }
 
 TEST(RipFileEndToEnd, ANewFileGetsTheUmasksPermissions) {
+  TESSAREL_SKIP_ON_WINDOWS("a Windows file has no permission bits and no umask");
   const TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
   dir.write("HELLO1.BBS", "Hello\r\n");
@@ -189,6 +194,8 @@ void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
 class SymbolicLink : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(SymbolicLink, IsWrittenThrough) {
+  TESSAREL_SKIP_ON_WINDOWS(
+      "wine shows a Unix symbolic link as the file it leads to, not as a Windows link");
   const LinkCase& c = GetParam();
   const TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
@@ -237,6 +244,7 @@ void PrintTo(const FifoCase& c, std::ostream* out) { *out << c.name; }
 class FifoAsBothFiles : public ::testing::TestWithParam<FifoCase> {};
 
 TEST_P(FifoAsBothFiles, IsRefusedWithoutWritingIntoIt) {
+  TESSAREL_SKIP_ON_WINDOWS("Windows has no FIFO");
   const FifoCase& c = GetParam();
   const TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");
@@ -287,6 +295,8 @@ void PrintTo(const SignalCase& c, std::ostream* out) {
 class EndedBySignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(EndedBySignal, LeavesTheRipNameAsItWas) {
+  TESSAREL_SKIP_ON_WINDOWS(
+      "SIGTERM and SIGHUP are no events of Windows: wine ends without the program hearing of them");
   const SignalCase& c = GetParam();
   const TempDir dir;
   dir.write("TESSAREL.CFG", "\r\nT\r\n");

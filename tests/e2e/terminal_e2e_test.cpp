@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "support/binary_under_test.h"
 #include "support/posix/tmux_pane.h"
 #include "support/temp_dir.h"
 
@@ -196,6 +197,8 @@ TEST_F(TerminalEndToEnd, TheBreakKeyDuringTheBeepsStopsTheUsageMessage) {
 // cursor visible where the cleared screen had it, and the prompt there.
 // (SIGHUP and SIGQUIT take the same way; the shell would announce them on the screen.)
 TEST_F(TerminalEndToEnd, SigtermWhileWaitingGivesTheTerminalBack) {
+  TESSAREL_SKIP_ON_WINDOWS(
+      "SIGTERM is no event of Windows: wine ends without the program hearing of it");
   dir.write("TESSAREL.CFG", "\r\nBoard\r\n");
   ASSERT_EQ(::mkfifo((dir.path() / "FIFO.BBS").c_str(), 0600), 0);
   TmuxPane pane(25, 80, command("FIFO.BBS", "& echo $! >pid.txt; wait $!"), dir.path());

@@ -21,7 +21,7 @@ void PrintTo(const OverrideCase& c, std::ostream* out) {
 class SnowCheckOverride : public ::testing::TestWithParam<OverrideCase> {};
 
 TEST_P(SnowCheckOverride, FollowsTheFirstCharacterOfTheValue) {
-  EXPECT_EQ(look_up_overrides(GetParam().environment).snow_check, GetParam().snow_check);
+  EXPECT_EQ(look_up_override(GetParam().environment, "CGASNOWCHK"), GetParam().snow_check);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,15 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
         OverrideCase{{"PATH=/bin", "HERC=Y", "VGA=Y"}, std::nullopt}));
 
 TEST(EnvironmentOverrides, EachNameIsLookedUpOnItsOwn) {
-  const Overrides overrides = look_up_overrides(std::vector<const char*>{
-      "87=N", "HERC=t", "VGA 1", "101KEY=Yes", "PATH=/usr/bin", "CGASNOWCHK=F"});
-  EXPECT_EQ(overrides.coprocessor, false);
-  EXPECT_EQ(overrides.snow_check, false);
-  EXPECT_EQ(overrides.hercules, true);
-  EXPECT_EQ(overrides.vga, std::nullopt);
-  EXPECT_EQ(overrides.enhanced_keyboard, true);
+  const std::vector<const char*> environment = {"87=N",       "HERC=t",        "VGA 1",
+                                                "101KEY=Yes", "PATH=/usr/bin", "CGASNOWCHK=F"};
+  EXPECT_EQ(look_up_override(environment, "87"), false);
+  EXPECT_EQ(look_up_override(environment, "CGASNOWCHK"), false);
+  EXPECT_EQ(look_up_override(environment, "HERC"), true);
+  EXPECT_EQ(look_up_override(environment, "VGA"), std::nullopt);
+  EXPECT_EQ(look_up_override(environment, "101KEY"), true);
   // A name that only begins another entry's name does not count.
-  EXPECT_EQ(look_up_overrides(std::vector<const char*>{"8=Y", "870=Y"}).coprocessor, std::nullopt);
+  EXPECT_EQ(look_up_override(std::vector<const char*>{"8=Y", "870=Y"}, "87"), std::nullopt);
 }
 
 }  // namespace

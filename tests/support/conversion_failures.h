@@ -19,6 +19,8 @@ struct ConversionFailure {
   std::string report;
   std::string explanation;
   std::vector<std::string> absent;  // files that must not have been created
+  // The line in words where the Windows build's system says otherwise; empty: the same.
+  std::string windows_explanation{};
 
   [[nodiscard]] int status() const { return std::stoi(report.substr(6)); }
 };
@@ -89,7 +91,9 @@ inline std::vector<ConversionFailure> conversion_failures() {
           // The file by its name on disk, which the run would have replaced.
           "tessarel: SELF.RIP: read-only, busy, or the display file itself (replacing the "
           "RIP file)",
-          {}},
+          {},
+          "tessarel: self.RIP: read-only, busy, or the display file itself (replacing "
+          "the RIP file)"},
       ConversionFailure{"DirectoryAsDisplayFile",
                         "\r\nT\r\n",
                         {"."},

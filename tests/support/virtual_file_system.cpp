@@ -182,8 +182,7 @@ void VirtualFileSystem::fail_reads_of(const std::string& path, std::uint64_t off
 }
 
 std::size_t VirtualFileSystem::count(FileOperation operation) const {
-  return static_cast<std::size_t>(std::count_if(
-      calls_.begin(), calls_.end(), [&](const Call& call) { return call.operation == operation; }));
+  return counts_[static_cast<std::size_t>(operation)];
 }
 
 std::size_t VirtualFileSystem::raw_terminals() const {
@@ -193,9 +192,13 @@ std::size_t VirtualFileSystem::raw_terminals() const {
 
 int VirtualFileSystem::enter(FileOperation operation, const std::string& target,
                              std::string_view bytes) {
-  calls_.push_back({operation, target, std::string(bytes)});
-  if (before_call) before_call(calls_.back());
-  if (const auto found = failing_calls_.find(calls_.size()); found != failing_calls_.end()) {
+  ++calls_made_;
+  ++counts_[static_cast<std::size_t>(operation)];
+  if (logging_) {
+    calls_.push_back({operation, target, std::string(bytes)});
+    if (before_call) before_call(calls_.back());
+  }
+  if (const auto found = failing_calls_.find(calls_made_); found != failing_calls_.end()) {
     return found->second;
   }
   if (const auto found = failing_operations_.find(operation); found != failing_operations_.end()) {
@@ -209,9 +212,10 @@ int VirtualFileSystem::enter(FileOperation operation, const std::string& target,
   return 0;
 }
 
-std::string VirtualFileSystem::path_of(Handle handle) const {
+const std::string& VirtualFileSystem::path_of(Handle handle) const {
+  static const std::string kNone;
   const auto found = handles_.find(handle);
-  return found == handles_.end() ? std::string() : found->second.path;
+  return found == handles_.end() ? kNone : found->second.path;
 }
 
 std::shared_ptr<VirtualFileSystem::Node> VirtualFileSystem::node(const std::string& path) const {
@@ -269,7 +273,7 @@ Result<platform::HandleInfo> VirtualFileSystem::describe(Handle handle) {
 Result<std::size_t> VirtualFileSystem::read_at(Handle handle, std::uint64_t offset,
                                                std::span<char> buffer) {
   const int failure = enter(FileOperation::read_at, path_of(handle));
-  calls_.back().offset = offset;
+  if (logging_) calls_.back().offset = offset;
   if (failure != 0) return {.error = failure};
   const auto found = handles_.find(handle);
   if (found == handles_.end()) return {.error = EBADF};
@@ -310,6 +314,7 @@ Result<std::size_t> VirtualFileSystem::write(Handle handle, std::span<const char
     file.node->output.append(bytes.data(), bytes.size());
     return {.value = bytes.size()};
   }
+  if (!writes_kept_) return {.value = bytes.size()};
   std::string& content = file.node->content;
   std::size_t count = bytes.size();
   if (space_) {

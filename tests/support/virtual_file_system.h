@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
@@ -44,10 +45,12 @@ enum class FileOperation {
 std::string_view name_of(FileOperation operation);
 std::ostream& operator<<(std::ostream& out, FileOperation operation);
 
-// An in-memory file system for tests. It logs every call, can fail any call with any errno, can
-// limit the space that writes may fill, and can run a hook before each call so a test can change
-// a file under an open channel. Temporaries are made without a name, as O_TMPFILE makes them,
-// unless set otherwise; symbolic links are followed by follow_links only.
+// An in-memory file system for tests and the micro-benchmarks. It logs every call, can fail any
+// call with any errno, can limit the space that writes may fill, and can run a hook before each
+// call so a test can change a file under an open channel. For a benchmark it can keep no log and
+// drop what is written, so that a loop measures the code above it and not the double. Temporaries
+// are made without a name, as O_TMPFILE makes them, unless set otherwise; symbolic links are
+// followed by follow_links only.
 class VirtualFileSystem final : public platform::FileSystem {
  public:
   struct Call {
@@ -78,6 +81,10 @@ class VirtualFileSystem final : public platform::FileSystem {
   void refuse_new_files(const std::string& directory);
   // Whether create_temporary makes files without a name (as O_TMPFILE does) or named ones.
   void set_unnamed_temporaries(bool unnamed) { unnamed_temporaries_ = unnamed; }
+  // Off: calls are counted (count) but not logged (calls is empty, before_call is not run).
+  void set_logging(bool logging) { logging_ = logging; }
+  // Off: writes to a regular file take every byte and keep none.
+  void set_writes_kept(bool kept) { writes_kept_ = kept; }
   // Every name that exists, in byte order.
   [[nodiscard]] std::vector<std::string> paths() const;
   // What status would tell of a path, without a call being logged.
@@ -154,7 +161,7 @@ class VirtualFileSystem final : public platform::FileSystem {
 
   // Logs the call and returns the errno it is to fail with, or 0.
   int enter(FileOperation operation, const std::string& target, std::string_view bytes = {});
-  std::string path_of(platform::Handle handle) const;
+  const std::string& path_of(platform::Handle handle) const;
   std::shared_ptr<Node> node(const std::string& path) const;
   int parent_error(const std::string& path) const;
   int creation_error(const std::string& path) const;  // why no new file can be made there
@@ -169,6 +176,10 @@ class VirtualFileSystem final : public platform::FileSystem {
   std::map<std::string, std::shared_ptr<Node>> nodes_;
   std::map<std::string, std::string> symlinks_;
   std::set<std::string> refusing_directories_;
+  bool logging_ = true;
+  bool writes_kept_ = true;
+  std::size_t calls_made_ = 0;
+  std::array<std::size_t, static_cast<std::size_t>(FileOperation::remove) + 1> counts_{};
   bool unnamed_temporaries_ = true;
   unsigned temporaries_named_ = 0;
   std::map<platform::Handle, OpenFile> handles_;

@@ -345,7 +345,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             NoReplacementCase{"NoInodeLeft", FileOperation::create_temporary, ENOSPC, 0},
-            NoReplacementCase{"QuotaReached", FileOperation::create_temporary, EDQUOT, 0},
             NoReplacementCase{"StickyDirectory", FileOperation::create_temporary, EPERM, 0},
             NoReplacementCase{"OwnerNotGiven", FileOperation::take_attributes, EPERM, 0},
             NoReplacementCase{"AttributeUnsupported", FileOperation::take_attributes, EOPNOTSUPP,
@@ -358,6 +357,18 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(test.param).name) +
              (std::get<1>(test.param) ? "Unnamed" : "Named");
     });
+
+#ifdef EDQUOT  // a quota is a POSIX matter: Windows' C runtime defines no such value
+INSTANTIATE_TEST_SUITE_P(Quota, NoReplacement,
+                         ::testing::Combine(::testing::Values(NoReplacementCase{
+                                                "QuotaReached", FileOperation::create_temporary,
+                                                EDQUOT, 0}),
+                                            ::testing::Bool()),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) +
+                                  (std::get<1>(test.param) ? "Unnamed" : "Named");
+                         });
+#endif
 
 // A new file has mode 0600 until it is given a new file's permissions, which it has before any
 // byte is written; one whose permissions cannot be given is no file at all.

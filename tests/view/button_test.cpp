@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "view/font_8x8.h"
+#include "support/pixel_grid.h"
 #include "view/terminal.h"
 #include "view_test_support.h"
 
@@ -53,18 +53,8 @@ std::string commands(const Case& c, const std::string& label) {
   return "!|*|" + style + "|" + button + "\r\n";
 }
 
-using Pixels = std::vector<int>;
-
-struct Expected {
-  Pixels p = Pixels(static_cast<std::size_t>(Screen::kWidth) * Screen::kHeight, 0);
-  void set(int x, int y, int c) { p[(static_cast<std::size_t>(y) * Screen::kWidth) + x] = c; }
-  int& at(int x, int y) { return p[(static_cast<std::size_t>(y) * Screen::kWidth) + x]; }
-  void hline(int l, int r, int y, int c) {
-    for (int x = l; x <= r; ++x) set(x, y, c);
-  }
-  void vline(int x, int t, int b, int c) {
-    for (int y = t; y <= b; ++y) set(x, y, c);
-  }
+// The expected screen, with the bevel's rings.
+struct Expected : testing::PixelGrid {
   // `depth` rings inside the box: top/left light, bottom/right shade, corners on the diagonals.
   void ring(int l, int t, int r, int b, int depth, int light, int shade) {
     for (int i = 0; i < depth; ++i) {
@@ -76,18 +66,6 @@ struct Expected {
       set(r - i, t + i, kCorner);
       set(l + i, b - i, kCorner);
       set(r - i, b - i, kCorner);
-    }
-  }
-  void text(int x, int y, const std::string& s, int colour) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      const Glyph8x8& g = kFont8x8[static_cast<unsigned char>(s[i])];
-      for (int row = 0; row < 8; ++row) {
-        for (int col = 0; col < 8; ++col) {
-          if ((g[static_cast<std::size_t>(row)] >> (7 - col)) & 1) {
-            set(x + (8 * static_cast<int>(i)) + col, y + row, colour);
-          }
-        }
-      }
     }
   }
 };
@@ -171,19 +149,7 @@ TEST_P(Button, IsDrawnAsItsParametersDefine) {
   const Case& c = GetParam();
   const std::string label = "Board";
   const Terminal terminal = testing::drawn(commands(c, label));
-  const Expected want = expected(c, label);
-  int differing = 0;
-  for (int y = 0; y < Screen::kHeight; ++y) {
-    for (int x = 0; x < Screen::kWidth; ++x) {
-      const int got = terminal.screen().at(x, y);
-      const int w = want.p[(static_cast<std::size_t>(y) * Screen::kWidth) + x];
-      if (got != w && ++differing <= 5) {
-        ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " is " << got << ", expected "
-                      << w;
-      }
-    }
-  }
-  EXPECT_EQ(differing, 0);
+  testing::expect_pixels(terminal.screen(), expected(c, label), c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

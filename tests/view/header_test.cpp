@@ -5,47 +5,12 @@
 
 #include <string>
 
-#include "conversion/rip_header.h"
-#include "view/font_8x8.h"
+#include "support/expected_rip.h"
+#include "support/pixel_grid.h"
 #include "view_test_support.h"
 
 namespace tessarel::view {
 namespace {
-
-using conversion::kHeaderLine1;
-using conversion::kHeaderLine2;
-using conversion::kHeaderLine3Head;
-using conversion::kHeaderLine3Tail;
-using conversion::kHeaderLine4;
-using conversion::kHeaderLine5;
-
-std::string header(const std::string& title) {
-  const std::string crlf = "\r\n";
-  return std::string(kHeaderLine1) + crlf + std::string(kHeaderLine2) + crlf +
-         std::string(kHeaderLine3Head) + title + std::string(kHeaderLine3Tail) + crlf +
-         std::string(kHeaderLine4) + crlf + std::string(kHeaderLine5) + crlf;
-}
-
-class Expected {
- public:
-  Expected() : pixels_(static_cast<std::size_t>(Screen::kWidth) * Screen::kHeight, 0) {}
-  void set(int x, int y, int colour) {
-    if (Screen::contains(x, y)) {
-      pixels_[(static_cast<std::size_t>(y) * Screen::kWidth) + x] = colour;
-    }
-  }
-  [[nodiscard]] int at(int x, int y) const {
-    return pixels_[(static_cast<std::size_t>(y) * Screen::kWidth) + x];
-  }
-  void rect(int left, int top, int right, int bottom, int colour) {
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) set(x, y, colour);
-    }
-  }
-
- private:
-  std::vector<int> pixels_;
-};
 
 // 1B H8 0F 02 00LS 05 0E 00 0B 08 09 00 00 0E 05: 620 x 15 pixels, label in the centre, flags
 // 784 = bevel (512) + plain (256) + recess (16), bevel 5 deep, label 14, bright 11, dark 8,
@@ -60,7 +25,7 @@ constexpr int kSurface = 9;
 constexpr int kCorner = 5;
 
 // A button at x0,y0 (1U): the face, the bevel outside it, the recess outside that, the label.
-void button(Expected& e, int x0, int y0, const std::string& label) {
+void button(testing::PixelGrid& e, int x0, int y0, const std::string& label) {
   const int right = x0 + kWidth - 1;
   const int bottom = y0 + kHeight - 1;
   e.rect(x0, y0, right, bottom, kSurface);
@@ -95,45 +60,22 @@ void button(Expected& e, int x0, int y0, const std::string& label) {
   // The label in the 8x8 font, centred: 8 pixels a character, 7 rows down to its base line.
   const int lx = x0 + ((kWidth - (8 * static_cast<int>(label.size()))) / 2);
   const int ly = y0 + ((kHeight - 7) / 2);
-  for (std::size_t i = 0; i < label.size(); ++i) {
-    const Glyph8x8& g = kFont8x8[static_cast<unsigned char>(label[i])];
-    for (int row = 0; row < 8; ++row) {
-      for (int column = 0; column < 8; ++column) {
-        if ((g[static_cast<std::size_t>(row)] >> (7 - column)) & 1) {
-          e.set(lx + (8 * static_cast<int>(i)) + column, ly + row, kLabel);
-        }
-      }
-    }
-  }
+  e.text(lx, ly, label, kLabel);
 }
 
 // P05 with corners (x0,32) and (x1,304) in colour 11, filled with solid light blue (S0109, F).
-void side_bar(Expected& e, int x0, int x1) {
+void side_bar(testing::PixelGrid& e, int x0, int x1) {
   e.rect(x0, 32, x1, 304, 11);
   e.rect(x0 + 1, 33, x1 - 1, 303, 9);
 }
 
-Expected expected_header(const std::string& title) {
-  Expected e;
+testing::PixelGrid expected_header(const std::string& title) {
+  testing::PixelGrid e;
   button(e, 6, 9, title);                                             // 1U0609
   button(e, 6, (8 * 36) + 24, "Tessarel 1.0 From VELMORA Software");  // 1U068O
   side_bar(e, 0, 20);
   side_bar(e, 610, 630);
   return e;
-}
-
-void expect_screen(const Terminal& terminal, const Expected& expected) {
-  int differing = 0;
-  for (int y = 0; y < Screen::kHeight; ++y) {
-    for (int x = 0; x < Screen::kWidth; ++x) {
-      const int got = terminal.screen().at(x, y);
-      if (got != expected.at(x, y) && ++differing <= 10) {
-        ADD_FAILURE() << "pixel " << x << "," << y << " is " << got << ", expected "
-                      << expected.at(x, y);
-      }
-    }
-  }
-  EXPECT_EQ(differing, 0);
 }
 
 // A title as typed, and as header line 3 holds it: the backslash, "|" and "!" of a RIPscrip text
@@ -147,8 +89,9 @@ class Header : public ::testing::TestWithParam<Title> {};
 
 TEST_P(Header, EveryPixelIsWhatItsCommandsDefine) {
   const Title& title = GetParam();
-  const Terminal terminal = testing::drawn(header(title.written));
-  expect_screen(terminal, expected_header(title.typed));
+  ASSERT_EQ(tessarel::testing::escaped_title(title.typed), title.written);
+  const Terminal terminal = testing::drawn(tessarel::testing::rip_header(title.typed));
+  testing::expect_pixels(terminal.screen(), expected_header(title.typed), "header");
   EXPECT_TRUE(terminal.not_drawn().empty());
 }
 
@@ -166,13 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Header, OpensTheTextWindowBetweenTheSideBars) {
   // w04042D1101: columns 4-85 and rows 4-37 of 7x8 cells, no wrap.
-  const Terminal terminal = testing::drawn(header("T"));
+  const Terminal terminal = testing::drawn(tessarel::testing::rip_header("T"));
   EXPECT_EQ(terminal.text_window().columns(), 82);
   EXPECT_EQ(terminal.text_window().rows(), 34);
   EXPECT_EQ(terminal.text_window().column(), 0);
   EXPECT_EQ(terminal.text_window().row(), 0);
   // The first line of the display file lands in the cell at x 28-34, y 32-39.
-  const Terminal with_text = testing::drawn(header("T") + "\xDB\r\n");
+  const Terminal with_text = testing::drawn(tessarel::testing::rip_header("T") + "\xDB\r\n");
   for (int y = 32; y < 40; ++y) {
     for (int x = 28; x < 35; ++x) EXPECT_EQ(with_text.screen().at(x, y), 7) << x << "," << y;
     EXPECT_EQ(with_text.screen().at(35, y), 0);

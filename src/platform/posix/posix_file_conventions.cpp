@@ -10,4 +10,8 @@ bool means_disk_full(int error) noexcept {
   return error == ENOSPC || error == EFBIG || error == EDQUOT;
 }
 
+std::string_view own_failure_in_words(int error) noexcept {
+  return error == EDQUOT ? "disk quota reached" : std::string_view();
+}
+
 }  // namespace tessarel::platform

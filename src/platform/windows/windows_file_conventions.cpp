@@ -10,4 +10,6 @@ std::string_view path_separators() noexcept { return "/\\"; }
 // ENOSPC (windows_file_errors.cpp).
 bool means_disk_full(int error) noexcept { return error == ENOSPC || error == EFBIG; }
 
+std::string_view own_failure_in_words(int /*error*/) noexcept { return {}; }
+
 }  // namespace tessarel::platform

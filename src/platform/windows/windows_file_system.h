@@ -15,8 +15,9 @@ namespace tessarel::platform {
 // into this object's table of open system handles. Console input made raw is kept in the table it
 // is given, which the console's events and the user's terminal share; so is the name of a
 // temporary file while it has one. Windows has no file without a name, so every temporary gets
-// one, and the rename that puts it in place is MoveFileExW, which replaces its target in one
-// step, after FlushFileBuffers.
+// one. After FlushFileBuffers, rename puts it in place with ReplaceFileW, which keeps the old
+// file's name on the disk, attributes and access rights and works while another process reads
+// it, or where there is no old file with MoveFileExW; each is one step.
 class WindowsFileSystem final : public FileSystem {
  public:
   WindowsFileSystem(RawConsoles& raw_consoles, TemporaryName& temporary_name) noexcept

@@ -553,6 +553,8 @@ TEST(PosixFileSystem, ASpentQuotaIsAFullDisk) {
   }
   EXPECT_EQ(testing::error_of([] { textfile::raise_write_error(EIO, false); }), 72);
   EXPECT_EQ(path_separators(), "/");
+  EXPECT_EQ(own_failure_in_words(EDQUOT), "disk quota reached");
+  EXPECT_EQ(own_failure_in_words(ENOSPC), "") << "the shared table has the shared errno values";
 }
 
 }  // namespace
