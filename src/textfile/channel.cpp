@@ -49,7 +49,11 @@ bool Channel::holds_line_ahead() const noexcept {
   } else if (limit == rest.size()) {
     return block_ends_file_;  // the line goes on behind the block
   }
-  return rest.size() >= (last / kBlockLength + 1) * kBlockLength || block_ends_file_;
+  return reaches_block_of(last);
+}
+
+bool Channel::reaches_block_of(std::size_t last) const noexcept {
+  return block_ends_file_ || buffered().size() >= (last / kBlockLength + 1) * kBlockLength;
 }
 
 // Made here, and only called from here, so that the copy of a line compiles into one loop.
@@ -86,7 +90,7 @@ void Channel::copy_held_lines(Channel& out, std::uint32_t text_location,
     if (run == limit || run + 1 == rest.size() || !ends_line(rest[run])) return;
     const bool carriage_return = rest[run] == kCarriageReturn;
     const std::size_t last = carriage_return ? run + 1 : run;
-    if (!block_ends_file_ && rest.size() < (last / kBlockLength + 1) * kBlockLength) return;
+    if (!reaches_block_of(last)) return;
     const bool as_written = carriage_return && rest[run + 1] == kLineFeed;  // CR LF already
     out.buffer_line(rest.substr(0, run), as_written ? rest.substr(0, run + 2) : std::string_view(),
                     text_location, end_location);

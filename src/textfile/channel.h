@@ -197,6 +197,9 @@ class Channel {
   // The read position at which the large block was last found to hold a whole line.
   std::uint64_t line_held_at_ = UINT64_MAX;
   [[nodiscard]] bool holds_line_ahead() const noexcept;
+  // Whether what is buffered reaches to the end of the kBlockLength block that holds its byte
+  // `last`, or the file ends with it: the blocks that small blocks would read up to that byte.
+  [[nodiscard]] bool reaches_block_of(std::size_t last) const noexcept;
   [[nodiscard]] char* block_data() noexcept { return large_ ? large_block_ : block_.data(); }
   [[nodiscard]] const char* block_data() const noexcept {
     return large_ ? large_block_ : block_.data();
