@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,8 @@ class TempDir {
 };
 
 std::string read_file(const std::filesystem::path& path);
+
+// The names directly in a directory, so that a file left behind shows.
+std::set<std::string> names_in(const std::filesystem::path& directory);
 
 }  // namespace tessarel::testing

@@ -32,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::eventually;
 using testing::expected_rip;
+using testing::names_in;
 using testing::run_tessarel;
 using testing::start_tessarel;
 using testing::TempDir;
@@ -43,14 +44,6 @@ bool have(const std::string& tool) {
     if (::access((directory + tool).c_str(), X_OK) == 0) return true;
   }
   return false;
-}
-
-std::set<std::string> names_in(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 // The first child of a process: the program a wrapper such as strace runs.

@@ -32,6 +32,7 @@ namespace tessarel::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::names_in;
 using testing::TempDir;
 
 // The system's calls as a signal may meet them: every call is interrupted before it does anything
@@ -261,14 +262,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"FailsAfterPart", {6, -EPIPE}, 6, EPIPE},
                       WriteCase{"FailsAtOnce", {-EFBIG}, 0, EFBIG}),
     [](const auto& test) { return std::string(test.param.name); });
-
-std::set<std::string> names_in(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 void write_all_of(Handle handle, std::string_view bytes) {
   ASSERT_EQ(::write(handle, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
