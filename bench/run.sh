@@ -13,6 +13,8 @@
 #
 #   bench/run.sh           the full run (a few minutes)
 #   bench/run.sh --quick   fewer runs, for trying the script out; the numbers are rough
+#   BENCH_CMAKE_ARGS=-DTESSAREL_STATIC=ON BENCH_BUILD=build-bench-static bench/run.sh
+#                          the same with both programs and the floors linked statically
 #
 # Everything is built in build-bench/; the generated inputs live in a temporary directory that is
 # removed at the end; the hyperfine JSON, the memory reports and the table stay in
@@ -62,11 +64,14 @@ fi
 # The interpreter itself, not a launcher shim in front of it (a pyenv shim costs ~100 ms a run).
 python=$(python3 -c 'import sys; print(sys.executable)')
 
-build="$root/build-bench"
+# BENCH_CMAKE_ARGS adds options to the build (e.g. -DTESSAREL_STATIC=ON), BENCH_BUILD names its
+# folder under the source tree (build-bench).
+build="$root/${BENCH_BUILD:-build-bench}"
 results="$build/results"
+read -r -a cmake_args <<<"${BENCH_CMAKE_ARGS:-}"
 echo "== building Release tessarel, the floor and the micro-benchmarks in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSAREL_TESTS=OFF \
-  -DTESSAREL_BENCHMARKS=ON >/dev/null
+  -DTESSAREL_BENCHMARKS=ON "${cmake_args[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 tessarel="$build/tessarel"
 floor="$build/bench/floor"
