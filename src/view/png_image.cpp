@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -52,9 +53,11 @@ void pack_row(const Screen& screen, const PictureOptions& options, int height, i
               png_byte* out) {
   const int source_y = static_cast<int>((static_cast<long long>(y) * Screen::kHeight) / height);
   if (options.scale == 1) {  // the usual picture, a pair of pixels at a time
+    // Read through a pointer of its own, which `out` cannot move, so that the loop vectorises.
+    const std::uint8_t* in =
+        screen.pixels().data() + (static_cast<std::size_t>(source_y) * Screen::kWidth);
     for (int x = 0; x < Screen::kWidth; x += 2) {
-      *out++ = static_cast<png_byte>(((screen.at(x, source_y) & 15) << 4) |
-                                     (screen.at(x + 1, source_y) & 15));
+      *out++ = static_cast<png_byte>(((in[x] & 15) << 4) | (in[x + 1] & 15));
     }
     return;
   }
