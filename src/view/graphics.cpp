@@ -714,6 +714,23 @@ void Graphics::stroked_text(const StrokeFont& font, std::string_view bytes) {
   thickness_ = saved_thickness;
 }
 
+void Graphics::stroked_label(const StrokeFont& font, Point at, std::string_view bytes,
+                             std::uint8_t colour) {
+  const Point saved_position = position_;
+  const std::uint8_t saved_colour = colour_;
+  const bool saved_xor = xor_mode_;
+  const int saved_direction = direction_;
+  position_ = Point{at.x - viewport_.left, at.y - viewport_.top};
+  colour_ = colour;
+  xor_mode_ = false;
+  direction_ = 0;
+  stroked_text(font, bytes);
+  position_ = saved_position;
+  colour_ = saved_colour;
+  xor_mode_ = saved_xor;
+  direction_ = saved_direction;
+}
+
 void Graphics::erase_viewport() {
   if (!viewport_defined_) return;
   for (int y = viewport_.top; y <= viewport_.bottom; ++y) {
