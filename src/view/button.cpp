@@ -243,8 +243,9 @@ ButtonDrawn draw_button(Graphics& g, ButtonStyle& style, const ButtonCommand& co
         g.glyph(x + (8 * static_cast<int>(i)), y, static_cast<unsigned char>(text[i]), c);
       }
     };
-    if (shadow)
+    if (shadow) {
       draw_text(layout.label_x + 1, label_y + 1, layout.label, colour(style.shadow_colour));
+    }
     draw_text(layout.label_x, label_y, layout.label, colour(style.label_colour));
     const std::size_t hot = (style.flags & button_flag::kMouse) != 0
                                 ? layout.label.find(static_cast<char>(command.hot_key & 0xFF))
