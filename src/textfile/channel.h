@@ -64,6 +64,13 @@ inline constexpr std::size_t kPendingWrites = 4096;
 // large blocks.
 struct LargeBlockFailed {};
 
+// A file written under a temporary name that takes the name `target` at close; `temporary` is
+// empty while the temporary has no name.
+struct Replacement {
+  std::string target;
+  std::string temporary;
+};
+
 // One open file. Other processes may change a file while it is open, so an input channel keeps
 // only a small block and re-reads it at its read position before every use; an output channel
 // keeps nothing back at all. Only while no one can watch (see read_in_large_blocks) does a
@@ -88,6 +95,10 @@ class Channel {
     kind_ = kind;
     identity_ = identity;
   }
+
+  // Describes the file open on `handle` and gives it to the channel as the kind of file it is;
+  // refuses a directory.
+  platform::FileKind attach_described(platform::Handle handle);
 
   // Input. The byte at the read position, fetching it from the file as the block rule says
   // (a disk file's block is re-read from the read position when `reread` is set or when the block
@@ -153,17 +164,16 @@ class Channel {
   // carries the location of the buffered write that holds the first byte not taken.
   void flush();
 
-  // Output that replaces a file whole: the channel writes a temporary file, which takes the
-  // target's place when the channel is closed. `temporary` is the temporary's name, empty while
-  // it has none.
-  void replace_on_close(std::string target, std::string temporary) noexcept {
-    target_ = std::move(target);
-    temporary_ = std::move(temporary);
+  // Output that replaces a file whole (see write_mode.h): the channel writes a temporary file,
+  // which takes the target's place when the channel is closed.
+  void replace_on_close(Replacement replacement) noexcept {
+    replacement_ = std::move(replacement);
     replaces_ = true;
   }
-  [[nodiscard]] bool replaces() const noexcept { return replaces_; }
-  [[nodiscard]] const std::string& target() const noexcept { return target_; }
-  [[nodiscard]] std::string& temporary() noexcept { return temporary_; }
+  // The replacement, or nullptr when the channel writes its file as it is.
+  [[nodiscard]] const Replacement* replacement() const noexcept {
+    return replaces_ ? &replacement_ : nullptr;
+  }
 
   // Output: the position that the next write lands at.
   [[nodiscard]] std::uint64_t write_position() const noexcept { return write_position_; }
@@ -214,8 +224,7 @@ class Channel {
   std::uint32_t buffered_ = 0;       // bytes in the write buffer
   std::uint32_t pending_count_ = 0;  // writes they came from
   bool replaces_ = false;
-  std::string target_;
-  std::string temporary_;
+  Replacement replacement_;
 };
 
 }  // namespace tessarel::textfile

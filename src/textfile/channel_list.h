@@ -76,18 +76,6 @@ class ChannelList {
  private:
   void open(ChannelNumber number, const strings::StringValue& name, ChannelMode mode);
   void open_file(Channel& channel, const std::string& path, ChannelMode mode);
-  void open_output_file(Channel& channel, const std::string& path);
-  // Gives the channel the handle as the kind of file it is; refuses a directory.
-  platform::FileKind attach_described(Channel& channel, platform::Handle handle);
-  void replace_existing(Channel& channel, const std::string& path,
-                        const platform::HandleInfo& existing);
-  void write_in_place(Channel& channel, platform::Handle handle);
-  void replace(Channel& channel, const std::string& path);
-  void keep_temporary(Channel& channel, const std::string& path, platform::Temporary temporary);
-  [[nodiscard]] bool open_for_input(const Channel& channel,
-                                    const platform::FileIdentity& identity) const noexcept;
-  void commit(Channel& channel);
-  void discard(Channel& channel) noexcept;
   Channel* search(ChannelNumber number) const noexcept;
   void unlink(Channel& channel) noexcept;
   void destroy(Channel& channel) noexcept;
