@@ -12,6 +12,7 @@
 #include "errors/exit_status.h"
 #include "textfile/file_name.h"
 #include "textfile/lines.h"
+#include "textfile/unseen_copy.h"
 
 namespace tessarel::conversion {
 
@@ -70,7 +71,7 @@ int Driver::run() {
   StringValue rip_name = concatenate(398, load(386, path_prefix_), load(394, base_name_));
   now(Step::creating_the_rip_file);
   at(414, [&] { channels_.open_output(kRipChannel, std::move(rip_name)); });
-  channels_.copy_unseen(kDisplayChannel, kRipChannel);
+  textfile::copy_unseen(channels_, kDisplayChannel, kRipChannel);
   try {
     copy();
   } catch (RunTimeError& error) {
@@ -106,9 +107,9 @@ void Driver::copy() {
   // below would copy them, without a string value each; the calls below take the line the block
   // does not hold.
   for (;;) {
-    if (!columns_.fits()) channels_.copy_held_lines(kDisplayChannel, kRipChannel, 591, 595);
+    if (!columns_.fits()) copy_held_lines(channels_, kDisplayChannel, kRipChannel, 591, 595);
     now(Step::testing_for_the_end);
-    if (at(549, [&] { return channels_.end_of_file(kDisplayChannel); })) break;
+    if (at(549, [&] { return end_of_file(channels_, kDisplayChannel); })) break;
     now(Step::reading_a_line);
     assign(573, current_line_,
            at(566, [&] { return read_line(channels_, space_, kDisplayChannel); }));
@@ -133,7 +134,7 @@ void Driver::copy() {
 // reported. Either way the step is that of the write, when a write failed.
 void Driver::settle_writes(RunTimeError& error) {
   try {
-    channels_.flush(kRipChannel);
+    flush(channels_, kRipChannel);
   } catch (RunTimeError& write_error) {
     error = write_error;
   }

@@ -1,7 +1,7 @@
 #include "textfile/channel_list.h"
 
-#include <memory>
 #include <new>
+#include <type_traits>
 
 #include "errors/run_time_error.h"
 #include "textfile/file_name.h"
@@ -32,6 +32,30 @@ Channel& ChannelList::find(ChannelNumber number) {
   return *channel;
 }
 
+InputChannel& ChannelList::find_input(ChannelNumber number) {
+  Channel& channel = find(number);
+  if (channel.mode() != ChannelMode::input) throw RunTimeError(errors::kBadFileMode);
+  return static_cast<InputChannel&>(channel);
+}
+
+OutputChannel& ChannelList::find_output(ChannelNumber number) {
+  Channel& channel = find(number);
+  if (channel.mode() != ChannelMode::output) throw RunTimeError(errors::kBadFileMode);
+  return static_cast<OutputChannel&>(channel);
+}
+
+InputChannel* ChannelList::input(ChannelNumber number) const noexcept {
+  Channel* channel = search(number);
+  if (channel == nullptr || channel->mode() != ChannelMode::input) return nullptr;
+  return static_cast<InputChannel*>(channel);
+}
+
+OutputChannel* ChannelList::output(ChannelNumber number) const noexcept {
+  Channel* channel = search(number);
+  if (channel == nullptr || channel->mode() != ChannelMode::output) return nullptr;
+  return static_cast<OutputChannel*>(channel);
+}
+
 void ChannelList::unlink(Channel& channel) noexcept {
   for (Channel** link = &head_; *link != nullptr; link = &(*link)->next) {
     if (*link == &channel) {
@@ -42,13 +66,14 @@ void ChannelList::unlink(Channel& channel) noexcept {
 }
 
 void ChannelList::destroy(Channel& channel) noexcept {
-  if (channel.large_block() != nullptr) memory_.release(channel.large_block(), kLargeBlockLength);
-  if (channel.write_buffer() != nullptr) {
-    memory_.release(channel.write_buffer(), kLargeBlockLength);
-    memory_.release(channel.pending(), kPendingWrites * sizeof(PendingWrite));
+  // The channel's own memory goes last, after what it holds (its large block or write buffer).
+  if (channel.mode() == ChannelMode::input) {
+    static_cast<InputChannel&>(channel).~InputChannel();
+    memory_.release(&channel, sizeof(InputChannel));
+  } else {
+    static_cast<OutputChannel&>(channel).~OutputChannel();
+    memory_.release(&channel, sizeof(OutputChannel));
   }
-  channel.~Channel();
-  memory_.release(&channel, sizeof(Channel));
 }
 
 ChannelList::NameOnDisk& ChannelList::named(ChannelNumber number) {
@@ -65,27 +90,26 @@ ChannelList::NameOnDisk ChannelList::name_on_disk(ChannelNumber number) const {
   return {};
 }
 
-void ChannelList::open_input(ChannelNumber number, strings::StringValue name, LineEnds ends) {
-  open(number, name, ChannelMode::input);
-  find(number).set_line_ends(ends);
-}
-
-void ChannelList::open_output(ChannelNumber number, strings::StringValue name) {
-  open(number, name, ChannelMode::output);
-}
-
-void ChannelList::open(ChannelNumber number, const strings::StringValue& name, ChannelMode mode) {
+// Makes a channel of the kind `Opened` and, with its name resolved, has `open_file` open it;
+// a failure on the way leaves the channel unmade.
+template <class Opened, class OpenFile>
+void ChannelList::open(ChannelNumber number, const strings::StringValue& name, OpenFile open_file) {
   const std::string prepared = prepare_file_name(name.view());
   if (search(number) != nullptr) throw RunTimeError(errors::kChannelAlreadyOpen);
 
-  void* memory = memory_.allocate(sizeof(Channel));
+  void* memory = memory_.allocate(sizeof(Opened));
   if (memory == nullptr) throw RunTimeError(errors::kOutOfMemory);
-  auto* channel = new (memory) Channel(files_, number, mode);
+  auto* channel = new (memory) Opened(files_, number);
   channel->next = head_;
   head_ = channel;
   try {
     if (names_device(prepared)) throw RunTimeError(errors::kBadFileMode);
-    open_file(*channel, prepared, mode);
+    const ResolvedName resolved =
+        resolve_name(files_, prepared, std::is_same_v<Opened, OutputChannel>);
+    named(number) = {.name = resolved.path, .existed = false};
+    if (resolved.lookup_error != 0) raise_platform_error(resolved.lookup_error);
+    if (resolved.directory_missing) throw RunTimeError(errors::kPathNotFound);
+    open_file(*channel, resolved.path);
   } catch (...) {
     unlink(*channel);
     destroy(*channel);
@@ -93,18 +117,21 @@ void ChannelList::open(ChannelNumber number, const strings::StringValue& name, C
   }
 }
 
-void ChannelList::open_file(Channel& channel, const std::string& prepared, ChannelMode mode) {
-  const bool output = mode == ChannelMode::output;
-  const ResolvedName name = resolve_name(files_, prepared, output);
-  named(channel.number()) = {.name = name.path, .existed = false};
-  if (name.lookup_error != 0) raise_platform_error(name.lookup_error);
-  if (name.directory_missing) throw RunTimeError(errors::kPathNotFound);
-  if (output) {
-    open_for_writing(files_, channel, name.path, named(channel.number()).existed);
-    return;
-  }
+void ChannelList::open_input(ChannelNumber number, strings::StringValue name, LineEnds ends) {
+  open<InputChannel>(number, name, [&](InputChannel& channel, const std::string& path) {
+    open_input_file(channel, path);
+  });
+  find_input(number).set_line_ends(ends);
+}
 
-  const auto opened = files_.open(name.path, Access::read);
+void ChannelList::open_output(ChannelNumber number, strings::StringValue name) {
+  open<OutputChannel>(number, name, [&](OutputChannel& channel, const std::string& path) {
+    open_for_writing(files_, channel, path, named(number).existed);
+  });
+}
+
+void ChannelList::open_input_file(InputChannel& channel, const std::string& path) {
+  const auto opened = files_.open(path, Access::read);
   if (opened.error != 0) raise_platform_error(opened.error);
   const platform::Handle handle = opened.value;
   try {
@@ -113,7 +140,7 @@ void ChannelList::open_file(Channel& channel, const std::string& prepared, Chann
       channel.peek(true);
     } else if (kind == FileKind::stream) {
       // Read in large blocks when the memory is there; nothing yet, as a device.
-      channel.read_as_stream(static_cast<char*>(memory_.allocate(kLargeBlockLength)));
+      channel.read_as_stream(memory_);
     } else if (kind == FileKind::terminal) {
       if (const int error = files_.make_raw(handle); error != 0) raise_platform_error(error);
     }
@@ -126,10 +153,11 @@ void ChannelList::open_file(Channel& channel, const std::string& prepared, Chann
 void ChannelList::close(ChannelNumber number) {
   Channel* channel = search(number);
   if (channel == nullptr) return;
+  OutputChannel* out = output(number);
   unlink(*channel);
-  if (channel->replacement() != nullptr) {
+  if (out != nullptr && out->replacement() != nullptr) {
     try {
-      commit(files_, *channel);
+      commit(files_, *out);
     } catch (...) {
       destroy(*channel);
       throw;
@@ -138,9 +166,9 @@ void ChannelList::close(ChannelNumber number) {
     return;
   }
   int failure = 0;
-  if (channel->mode() == ChannelMode::output && !channel->is_device()) {
+  if (out != nullptr && !out->is_device()) {
     // Set the length to the end of what this channel wrote.
-    failure = files_.truncate(channel->handle(), channel->write_position());
+    failure = files_.truncate(out->handle(), out->write_position());
   }
   if (const int error = files_.close(channel->handle()); error != 0) failure = error;
   destroy(*channel);
@@ -149,10 +177,11 @@ void ChannelList::close(ChannelNumber number) {
 
 int ChannelList::close_all() noexcept {
   while (head_ != nullptr) {
-    if (head_->replacement() != nullptr) {
+    if (OutputChannel* out = output(head_->number());
+        out != nullptr && out->replacement() != nullptr) {
       Channel& channel = *head_;
       unlink(channel);
-      discard(files_, channel);
+      discard(files_, *out);
       destroy(channel);
       continue;
     }
@@ -163,58 +192,6 @@ int ChannelList::close_all() noexcept {
     }
   }
   return 0;
-}
-
-bool ChannelList::end_of_file(ChannelNumber number) {
-  Channel& channel = find(number);
-  if (channel.mode() == ChannelMode::output) throw RunTimeError(errors::kBadFileMode);
-  const std::uint64_t start = channel.read_position();
-  std::optional<char> byte;
-  try {
-    byte = channel.peek(true);
-  } catch (const LargeBlockFailed&) {
-    channel.fall_back_to(start);  // met again by the read that meets it without large blocks
-    byte = channel.peek(true);
-  }
-  return !byte || (!channel.is_device() && *byte == kEndOfData);
-}
-
-void ChannelList::copy_unseen(ChannelNumber input, ChannelNumber output) noexcept {
-  Channel* from = search(input);
-  Channel* to = search(output);
-  if (from == nullptr || to == nullptr || from->mode() != ChannelMode::input || from->is_device() ||
-      from->is_stream() || to->replacement() == nullptr || from->large_block() != nullptr ||
-      to->write_buffer() != nullptr || !may_copy_unseen_) {
-    return;
-  }
-  void* block = memory_.allocate(kLargeBlockLength);
-  void* buffer = block == nullptr ? nullptr : memory_.allocate(kLargeBlockLength);
-  void* pending =
-      buffer == nullptr ? nullptr : memory_.allocate(kPendingWrites * sizeof(PendingWrite));
-  if (pending == nullptr) {
-    if (buffer != nullptr) memory_.release(buffer, kLargeBlockLength);
-    if (block != nullptr) memory_.release(block, kLargeBlockLength);
-    return;
-  }
-  from->read_in_large_blocks(static_cast<char*>(block));
-  auto* records = static_cast<PendingWrite*>(pending);
-  std::uninitialized_default_construct_n(records, kPendingWrites);
-  to->write_through_buffer(static_cast<char*>(buffer), records);
-}
-
-void ChannelList::copy_held_lines(ChannelNumber input, ChannelNumber output,
-                                  std::uint32_t text_location, std::uint32_t end_location) {
-  Channel* from = search(input);
-  Channel* to = search(output);
-  if (from == nullptr || to == nullptr || from->mode() != ChannelMode::input ||
-      to->mode() != ChannelMode::output) {
-    return;
-  }
-  from->copy_held_lines(*to, text_location, end_location);
-}
-
-void ChannelList::flush(ChannelNumber number) {
-  if (Channel* channel = search(number); channel != nullptr) channel->flush();
 }
 
 }  // namespace tessarel::textfile

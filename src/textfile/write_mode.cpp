@@ -46,7 +46,7 @@ WriteMode choose_write_mode(const OutputTarget& target) noexcept {
 namespace {
 
 // Gives the channel the temporary, which is to take the name `path` at close.
-void keep_temporary(platform::FileSystem& files, Channel& channel, const std::string& path,
+void keep_temporary(platform::FileSystem& files, OutputChannel& channel, const std::string& path,
                     platform::Temporary temporary) {
   try {
     std::string target = path;  // the one step that can fail: no memory
@@ -61,7 +61,7 @@ void keep_temporary(platform::FileSystem& files, Channel& channel, const std::st
 
 // Gives the channel a new temporary beside `path`, which has no file yet, with the permissions a
 // new file gets there; it is to take the name `path` at close.
-void replace_new(platform::FileSystem& files, Channel& channel, const std::string& path) {
+void replace_new(platform::FileSystem& files, OutputChannel& channel, const std::string& path) {
   auto created = files.create_temporary(path);
   if (created.error == ENOENT) throw RunTimeError(errors::kPathNotFound);
   if (created.error != 0) raise_platform_error(created.error);
@@ -73,7 +73,7 @@ void replace_new(platform::FileSystem& files, Channel& channel, const std::strin
 }
 
 // Writes the file open on `handle` as it is: a regular one emptied first.
-void write_through(platform::FileSystem& files, Channel& channel, platform::Handle handle) {
+void write_through(platform::FileSystem& files, OutputChannel& channel, platform::Handle handle) {
   try {
     if (channel.attach_described(handle) == FileKind::regular) {
       if (const int error = files.truncate(handle, 0); error != 0) raise_platform_error(error);
@@ -86,7 +86,7 @@ void write_through(platform::FileSystem& files, Channel& channel, platform::Hand
 
 // Opens the file at `path` for writing, to be written through as it is; `existing` is what was
 // found there.
-void open_in_place(platform::FileSystem& files, Channel& channel, const std::string& path,
+void open_in_place(platform::FileSystem& files, OutputChannel& channel, const std::string& path,
                    const platform::HandleInfo& existing) {
   const auto opened = files.open(path, Access::write);
   if (opened.error == ENOENT && existing.kind == FileKind::regular) {
@@ -99,7 +99,7 @@ void open_in_place(platform::FileSystem& files, Channel& channel, const std::str
 
 // A regular file with one name, to be replaced. Whether it may be written is asked first: a file
 // refused stays untouched, even where its directory would let a new file take its place.
-void replace_existing(platform::FileSystem& files, Channel& channel, const std::string& path,
+void replace_existing(platform::FileSystem& files, OutputChannel& channel, const std::string& path,
                       const platform::HandleInfo& existing) {
   const int refused = files.may_write(path);
   if (refused == ENOENT) {
@@ -143,7 +143,7 @@ bool open_for_input(const Channel& channel, const platform::FileIdentity& identi
 
 }  // namespace
 
-void open_for_writing(platform::FileSystem& files, Channel& channel, const std::string& name,
+void open_for_writing(platform::FileSystem& files, OutputChannel& channel, const std::string& name,
                       bool& existed) {
   const auto followed = files.follow_links(name);
   if (followed.error != 0) raise_platform_error(followed.error);
@@ -175,7 +175,7 @@ void open_for_writing(platform::FileSystem& files, Channel& channel, const std::
 
 // The temporary's data on the disk first, so that a crash leaves the old file or the new one and
 // never an empty one; then a name, if it has none; then in the old one's place in one step.
-void commit(platform::FileSystem& files, Channel& channel) {
+void commit(platform::FileSystem& files, OutputChannel& channel) {
   try {
     channel.flush();
   } catch (...) {
@@ -200,7 +200,7 @@ void commit(platform::FileSystem& files, Channel& channel) {
   if (failure != 0) raise_platform_error(failure);
 }
 
-void discard(platform::FileSystem& files, const Channel& channel) noexcept {
+void discard(platform::FileSystem& files, const OutputChannel& channel) noexcept {
   static_cast<void>(files.close(channel.handle()));
   const Replacement* replacement = channel.replacement();
   if (replacement != nullptr && !replacement->temporary.empty()) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "textfile/channel.h"
+#include "textfile/output_channel.h"
 
 namespace tessarel::textfile {
 
@@ -29,15 +29,15 @@ struct OutputTarget {
 // file, or a new file's permissions; in place the file is emptied. `existed` is set as soon as a
 // regular file is found there. Refuses (70) a file that is open for input on a channel opened
 // before `channel`, before anything opens it for writing.
-void open_for_writing(platform::FileSystem& files, Channel& channel, const std::string& name,
+void open_for_writing(platform::FileSystem& files, OutputChannel& channel, const std::string& name,
                       bool& existed);
 
 // A replacing channel's close: its writes flushed, the temporary's data on the disk, a name for
 // it if it has none, then in the target's place in one step. A failure on the way throws the
 // temporary away and raises; the old file stays.
-void commit(platform::FileSystem& files, Channel& channel);
+void commit(platform::FileSystem& files, OutputChannel& channel);
 // A replacing channel given up: its handle closed and a named temporary removed, so the target
 // keeps what it held.
-void discard(platform::FileSystem& files, const Channel& channel) noexcept;
+void discard(platform::FileSystem& files, const OutputChannel& channel) noexcept;
 
 }  // namespace tessarel::textfile
