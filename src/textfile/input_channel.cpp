@@ -10,18 +10,6 @@ InputChannel::~InputChannel() {
   if (stream_block_ != nullptr) stream_memory_->release(stream_block_, kLargeBlockLength);
 }
 
-std::span<const char> InputChannel::block() const noexcept {
-  if (stream_block_ != nullptr) return {stream_block_, kLargeBlockLength};
-  if (reads_ahead()) return ahead_->block();
-  return block_;
-}
-
-std::span<char> InputChannel::block() noexcept {
-  if (stream_block_ != nullptr) return {stream_block_, kLargeBlockLength};
-  if (reads_ahead()) return ahead_->block();
-  return block_;
-}
-
 void InputChannel::reread_block() {
   const std::uint64_t read_position = block_start_ + block_position_;
   const std::span<char> into = block();
@@ -49,10 +37,12 @@ void InputChannel::read_as_stream(platform::Memory& memory) noexcept {
   stream_ = true;
   stream_memory_ = &memory;
   stream_block_ = static_cast<char*>(memory.allocate(kLargeBlockLength));
+  if (stream_block_ != nullptr) use_block({stream_block_, kLargeBlockLength});
 }
 
 void InputChannel::read_ahead(platform::Memory& memory, char* block) noexcept {
   ahead_.emplace(memory, block);
+  use_block(ahead_->block());
   block_start_ = read_position();  // the next use reads a large block from here
   block_position_ = 0;
   fill_ = 0;
@@ -60,6 +50,7 @@ void InputChannel::read_ahead(platform::Memory& memory, char* block) noexcept {
 
 void InputChannel::fall_back_to(std::uint64_t position) noexcept {
   fell_back_ = true;
+  use_block(block_);
   block_start_ = position;
   block_position_ = 0;
   fill_ = 0;
@@ -81,7 +72,7 @@ std::optional<char> InputChannel::peek(bool reread) {
   // process can tell.
   bool refill = block_position_ == fill_ || (reread && !reads_ahead() && !stream_);
   if (reread && reads_ahead()) {
-    const bool not_held = ahead_->must_reread(*this);
+    const bool not_held = ahead_->must_reread(*this, read_position());
     refill = refill || not_held;
   }
   if (refill) {

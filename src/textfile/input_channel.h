@@ -86,13 +86,20 @@ class InputChannel : public Channel {
 
  private:
   void reread_block();
-  [[nodiscard]] std::span<const char> block() const noexcept;
-  [[nodiscard]] std::span<char> block() noexcept;
+  // The block in use: the small one, the stream's or the ReadAhead's; kept as a pointer, since
+  // every byte looked at is looked at through it.
+  [[nodiscard]] std::span<char> block() const noexcept { return {block_data_, block_length_}; }
+  void use_block(std::span<char> block) noexcept {
+    block_data_ = block.data();
+    block_length_ = block.size();
+  }
 
   std::uint64_t block_start_ = 0;
   std::uint32_t block_position_ = 0;
   std::uint32_t fill_ = 0;
   std::array<char, kBlockLength> block_{};
+  char* block_data_ = block_.data();
+  std::size_t block_length_ = kBlockLength;
   bool stream_ = false;           // a stream's bytes, read once
   bool block_ends_file_ = false;  // the last read found the end of the file
   platform::Memory* stream_memory_ = nullptr;

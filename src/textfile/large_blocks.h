@@ -37,6 +37,10 @@ inline constexpr std::size_t kWriteRecords = 4096;
 // Thrown by a large read that fails; caught only by read_from_line_start.
 struct LargeBlockFailed {};
 
+// Whether the input channel's block holds, from its read position on, every byte that reading
+// the line there in blocks of kBlockLength would read.
+[[nodiscard]] bool holds_line_ahead(const InputChannel& channel) noexcept;
+
 // The copy's read side, held by the input channel: the large block (kLargeBlockLength bytes from
 // the memory seam, released with it) and the read position at which it was last found to hold a
 // whole line.
@@ -48,10 +52,14 @@ class ReadAhead {
   ~ReadAhead() { memory_.release(block_, kLargeBlockLength); }
 
   [[nodiscard]] std::span<char> block() const noexcept { return {block_, kLargeBlockLength}; }
-  // At a line's start: whether the block must be read again from there, as it does not hold
-  // every byte that reading the line in blocks of kBlockLength would read. A line's start is
-  // tested once, though the end test and the read both ask.
-  [[nodiscard]] bool must_reread(const InputChannel& channel) noexcept;
+  // At a line's start (`position`): whether the block must be read again from there, as it does
+  // not hold every byte that reading the line in blocks of kBlockLength would read. A line's
+  // start is tested once, though the end test and the read both ask.
+  [[nodiscard]] bool must_reread(const InputChannel& channel, std::uint64_t position) noexcept {
+    if (line_held_at_ == position) return false;
+    line_held_at_ = position;
+    return !holds_line_ahead(channel);
+  }
 
  private:
   platform::Memory& memory_;
@@ -69,6 +77,14 @@ class WriteBuffer {
   WriteBuffer& operator=(const WriteBuffer&) = delete;
   ~WriteBuffer();
 
+  // Keeps the bytes when they fit in the buffer as it is; false otherwise, nothing done.
+  bool keep_if_room(std::string_view bytes, WriteTag tag) noexcept {
+    if (bytes.size() > kLargeBlockLength - buffered_ || count_ == kWriteRecords) return false;
+    bytes.copy(bytes_ + buffered_, bytes.size());
+    buffered_ = static_cast<std::uint32_t>(buffered_ + bytes.size());
+    records_[count_++] = {.end = buffered_, .tag = tag};
+    return true;
+  }
   // Keeps the bytes, after writing what the buffer holds when they do not fit; false when they
   // are longer than the buffer, to be written on their own.
   bool keep(OutputChannel& channel, std::string_view bytes, WriteTag tag);

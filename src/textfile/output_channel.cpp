@@ -15,8 +15,7 @@ void OutputChannel::write_now(std::string_view bytes) {
   if (result.value < bytes.size()) raise_short_write(is_device());
 }
 
-void OutputChannel::write(std::string_view bytes, WriteTag tag) {
-  if (bytes.empty()) return;
+void OutputChannel::write_unbuffered(std::string_view bytes, WriteTag tag) {
   if (buffer_ && buffer_->keep(*this, bytes, tag)) return;
   try {
     write_now(bytes);

@@ -32,7 +32,11 @@ class OutputChannel : public Channel {
 
   // Writes the bytes, or keeps them in the buffer. `tag` is the caller's name for the write.
   // Raises the write's error, stamped with the tag of the write that failed.
-  void write(std::string_view bytes, WriteTag tag);
+  void write(std::string_view bytes, WriteTag tag) {
+    if (bytes.empty()) return;
+    if (buffer_ && buffer_->keep_if_room(bytes, tag)) return;
+    write_unbuffered(bytes, tag);
+  }
   // Writes what the buffer holds, if anything.
   void flush();
   // Writes the bytes now, in one platform write; raises without a tag.
@@ -55,6 +59,9 @@ class OutputChannel : public Channel {
   }
 
  private:
+  // A write that the buffer, if any, has no room for as it is.
+  void write_unbuffered(std::string_view bytes, WriteTag tag);
+
   std::uint64_t write_position_ = 0;
   std::optional<WriteBuffer> buffer_;
   std::optional<Replacement> replacement_;

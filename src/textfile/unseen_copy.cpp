@@ -23,6 +23,8 @@ bool reaches_block_of(const InputChannel& channel, std::size_t last) noexcept {
 // with the last byte looked at (the byte after its carriage return, its end-of-data byte, or the
 // byte that makes it too long). A failure on the way is then met at the line's start, where the
 // small blocks meet it too.
+}  // namespace
+
 bool holds_line_ahead(const InputChannel& channel) noexcept {
   const std::string_view rest = channel.buffered();
   const std::size_t limit = std::min(rest.size(), strings::kMaxStringLength + 1);
@@ -36,27 +38,15 @@ bool holds_line_ahead(const InputChannel& channel) noexcept {
   return reaches_block_of(channel, last);
 }
 
-}  // namespace
-
-bool ReadAhead::must_reread(const InputChannel& channel) noexcept {
-  const std::uint64_t position = channel.read_position();
-  if (line_held_at_ == position) return false;
-  line_held_at_ = position;
-  return !holds_line_ahead(channel);
-}
-
 WriteBuffer::~WriteBuffer() {
   memory_.release(bytes_, kLargeBlockLength);
   memory_.release(records_, kWriteRecords * sizeof(WriteRecord));
 }
 
 bool WriteBuffer::keep(OutputChannel& channel, std::string_view bytes, WriteTag tag) {
-  if (bytes.size() > kLargeBlockLength - buffered_ || count_ == kWriteRecords) flush(channel);
-  if (bytes.size() > kLargeBlockLength - buffered_) return false;
-  bytes.copy(bytes_ + buffered_, bytes.size());
-  buffered_ = static_cast<std::uint32_t>(buffered_ + bytes.size());
-  records_[count_++] = {.end = buffered_, .tag = tag};
-  return true;
+  if (keep_if_room(bytes, tag)) return true;
+  flush(channel);
+  return keep_if_room(bytes, tag);
 }
 
 // Made here, and only called from here, so that the copy of a line compiles into one loop.
