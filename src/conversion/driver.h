@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "conversion/call_sites.h"
 #include "conversion/column_follower.h"
 #include "conversion/process_services.h"
 #include "errors/run_time_error.h"
@@ -16,8 +17,8 @@ namespace tessarel::conversion {
 
 // The program itself: from the command tail to the finished RIP file, or to the usage message when
 // no file is named. It tests nothing but whether the command tail is empty and whether the display
-// file has ended; every failure is a run-time error that ends the run. Each call carries its
-// location number, and the numbers rise in the order of the calls. Fitted to a terminal's width
+// file has ended; every failure is a run-time error that ends the run. Each call is made at its
+// site in the table of call sites (call_sites.h). Fitted to a terminal's width
 // (ColumnFollower), a line of the display file is written as several RIP lines, each with its own
 // write and line end.
 class Driver {
@@ -36,62 +37,41 @@ class Driver {
         columns_(columns) {}
 
   // Ends through the process's orderly end on every path: a finished conversion and the usage
-  // message return the status it gives; a run-time error leaves as the exception it is, a break
-  // found at a break check as the process's ProcessEnd.
+  // message return the status it gives; a run-time error leaves as the exception it is, with the
+  // file its call worked on named in it (RunTimeError::file), a break found at a break check as
+  // the process's ProcessEnd.
   int run();
 
-  // What the program was doing when this run-time error ended it, for the line that explains the
-  // report: the file involved, by the name the program built for it (empty when no file was
-  // involved, or its name was being built), and the step in words. A display file not found
-  // under a name joined from several arguments is said to be one.
-  struct FailedStep {
-    std::string subject;
-    std::string action;
-  };
-  [[nodiscard]] FailedStep failed_step(const RunTimeError& error) const;
-
  private:
-  // The steps of a run, each a group of calls in the order they are made.
-  enum class Step {
-    starting,
-    taking_the_command_tail,
-    opening_the_configuration,
-    reading_the_path_prefix,
-    reading_the_title_text,
-    closing_the_configuration,
-    naming_the_display_file,
-    opening_the_display_file,
-    naming_the_rip_file,
-    creating_the_rip_file,
-    writing_the_header,
-    labelling_the_title_button,
-    testing_for_the_end,
-    reading_a_line,
-    writing_a_line,
-    closing_the_display_file,
-    closing_the_rip_file,
-    showing_the_usage_message,
-  };
-
+  int convert();
   // Returns the exit status of its orderly end.
   int usage_message();
   void copy();
   void settle_writes(RunTimeError& error);
-  void now(Step step) noexcept { step_ = step; }
+  // Completes a run-time error that ends the run for the line that explains the report: its call
+  // site, when a buffered write was known by its number alone, and the file its step works on, by
+  // the name the last open found on disk, else by the name the driver built. A display file not
+  // found under a name joined from several arguments is said to be one; a RIP file that was there
+  // is being replaced.
+  void explain(RunTimeError& error) const noexcept;
 
-  // The string operations, each as one numbered call.
-  strings::StringValue constant(std::uint32_t location, std::string_view text);
-  strings::StringValue command_tail(std::uint32_t location);
-  strings::StringValue concatenate(std::uint32_t location, const strings::StringValue& left,
+  // The string operations, each as one call at its site.
+  strings::StringValue constant(Site site, std::string_view text);
+  strings::StringValue command_tail(Site site);
+  strings::StringValue concatenate(Site site, const strings::StringValue& left,
                                    const strings::StringValue& right);
-  static const strings::StringValue& load(std::uint32_t location,
-                                          const strings::StringValue& variable);
-  static void assign(std::uint32_t location, strings::StringValue& variable,
-                     strings::StringValue value);
+  // concatenate, for a file's name, which is kept as built for the line that explains a failure.
+  strings::StringValue file_name(Site site, std::string& built, const strings::StringValue& left,
+                                 const strings::StringValue& right);
+  static const strings::StringValue& load(Site site, const strings::StringValue& variable);
+  static void assign(Site site, strings::StringValue& variable, strings::StringValue value);
 
+  // Writes to the RIP file, each at its site, whose number the write carries too: a write held in
+  // a buffer fails when the buffer is written, and its failure names the write.
+  void write(Site site, std::string_view text);
+  void end_line(Site site);
   // One line of the RIP file: write text, then end line.
-  void write_line(std::uint32_t text_location, std::uint32_t end_location,
-                  strings::StringValue text);
+  void write_line(Site text_site, Site end_site, strings::StringValue text);
 
   ProcessServices& process_;
   console::Console& console_;
@@ -105,7 +85,10 @@ class Driver {
   strings::StringValue title_text_;
   strings::StringValue base_name_;
   strings::StringValue current_line_;
-  Step step_ = Step::starting;
+  // The names of the display file and the RIP file as they were built, ended at their first 0
+  // byte as open ends them.
+  std::string display_name_;
+  std::string rip_name_;
 };
 
 }  // namespace tessarel::conversion

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -8,19 +7,19 @@
 
 namespace tessarel {
 
-// Makes one call of the program and stamps its location number on any run-time error that
-// escapes it, so the report can name the call that failed. Memory that the free store refuses to
-// a container on the way is the same failure as string space running out: error 7.
+// Makes one call of the program and stamps its site on any run-time error that escapes it, so the
+// report can name the call that failed. Memory that the free store refuses to a container on the
+// way is the same failure as string space running out: error 7.
 template <typename Call>
-decltype(auto) at(std::uint32_t location, Call&& call) {
+decltype(auto) at(const CallSite& site, Call&& call) {
   try {
     return std::forward<Call>(call)();
   } catch (RunTimeError& error) {
-    error.stamp(location);
+    error.stamp(site);
     throw;
   } catch (const std::bad_alloc&) {
     RunTimeError error(errors::kOutOfMemory);
-    error.stamp(location);
+    error.stamp(site);
     throw error;
   }
 }

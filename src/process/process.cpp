@@ -33,7 +33,7 @@ int Process::orderly_end(int status) {
 
 void Process::end_in_the_middle(int status) { throw ProcessEnd{orderly_end(status)}; }
 
-void Process::report(const RunTimeError& error, const conversion::Driver::FailedStep& step) {
+void Process::report(const RunTimeError& error) {
   console_.begin_report();
   console_.write_report_text("Error");
   console_.write_report_text(" " + std::to_string(error.number()));
@@ -42,7 +42,7 @@ void Process::report(const RunTimeError& error, const conversion::Driver::Failed
     console_.write_report_text(" " + std::to_string(error.location()));
   }
   try {
-    console_.add_note(explanation(error, step.subject, step.action));
+    console_.add_note(explanation(error, error.file(), error.action()));
   } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): the report stands alone
   }
   end_in_the_middle(error.number());

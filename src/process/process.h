@@ -1,7 +1,6 @@
 #pragma once
 
 #include "console/console.h"
-#include "conversion/driver.h"
 #include "conversion/process_services.h"
 #include "errors/run_time_error.h"
 #include "platform/signals.h"
@@ -35,9 +34,8 @@ class Process final : public conversion::ProcessServices {
   int orderly_end(int status) override;
   // Shows "Error N at pgm-ctr: L" (without the location when it is 0) on the line after the
   // cursor's and ends the run with the error number as its status. A line in words follows on the
-  // next row: the file involved and the step that failed, as the driver names them.
-  [[noreturn]] void report(const RunTimeError& error,
-                           const conversion::Driver::FailedStep& step = {});
+  // next row: the file involved and the step that failed, as the error names them.
+  [[noreturn]] void report(const RunTimeError& error);
 
  private:
   [[noreturn]] void end_in_the_middle(int status);

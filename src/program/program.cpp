@@ -116,7 +116,7 @@ int run_program(platform::Platform& platform, std::span<const char* const> argum
     try {
       return run->driver.run();
     } catch (const RunTimeError& error) {
-      run->process.report(error, run->driver.failed_step(error));
+      run->process.report(error);
     }
   } catch (const process::ProcessEnd& end) {
     return end.status;

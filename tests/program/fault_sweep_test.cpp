@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/call_sites.h"
 #include "errors/error_words.h"
 #include "support/expected_rip.h"
 #include "support/fake_memory.h"
@@ -139,40 +140,51 @@ bool is(const Call& call, FileOperation operation, std::string_view target) {
 
 // The driver call that each platform call of the successful run belongs to. The driver touches the
 // files in a fixed order, so the log reads as a run of phases:
-//   opening TESSAREL.CFG: resolving the name, open, describe, its first block           257
-//   the next read of TESSAREL.CFG: the first line                                       267
-//   the read after that: the second line                                                284
-//   closing TESSAREL.CFG                                                                298
-//   opening the display file, up to reading its first block                             330
-//   opening the RIP file, everything up to the first write                              414
-//   the ten header writes, text and line end of lines 1 to 5                            431 ... 542
-//   per copied line: the first read of the display file after a write asks for its end  549
-//                    the reads after it, until the next write, are read line's          566
-//                    a write of anything but CR LF writes the line's text               591
-//                    a write of CR LF ends the line                                     595
-//   closing the display file                                                            604
-//   closing the RIP file: putting the new file in place, or cutting and closing it      611
+//   opening TESSAREL.CFG: resolving the name, open, describe, its first block
+//   the next read of TESSAREL.CFG: the first line
+//   the read after that: the second line
+//   closing TESSAREL.CFG
+//   opening the display file, up to reading its first block
+//   opening the RIP file, everything up to the first write
+//   the ten header writes, text and line end of lines 1 to 5
+//   per copied line: the first read of the display file after a write asks for its end
+//                    the reads after it, until the next write, are read line's
+//                    a write of anything but CR LF writes the line's text
+//                    a write of CR LF ends the line
+//   closing the display file
+//   closing the RIP file: putting the new file in place, or cutting and closing it
 std::vector<std::uint32_t> locations_of(const Recording& recording) {
+  using conversion::number_of;
+  using conversion::Site;
   const std::vector<Call>& calls = recording.calls;
   std::vector<std::uint32_t> locations;
   // Everything up to and including the first call that ends the phase belongs to it.
-  const auto phase = [&](std::uint32_t location, auto&& ends_phase) {
+  const auto phase = [&](Site site, auto&& ends_phase) {
     while (locations.size() < calls.size()) {
-      locations.push_back(location);
+      locations.push_back(number_of(site));
       if (ends_phase(calls[locations.size() - 1])) return;
     }
   };
-  phase(257, [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
-  phase(267, [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
-  phase(284, [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
-  phase(298, [](const Call& c) { return is(c, FileOperation::close, kConfigPath); });
-  phase(330, [](const Call& c) { return is(c, FileOperation::read_at, kDisplayPath); });
+  phase(Site::open_configuration,
+        [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
+  phase(Site::read_path_prefix,
+        [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
+  phase(Site::read_title_text,
+        [](const Call& c) { return is(c, FileOperation::read_at, kConfigPath); });
+  phase(Site::close_configuration,
+        [](const Call& c) { return is(c, FileOperation::close, kConfigPath); });
+  phase(Site::open_display_file,
+        [](const Call& c) { return is(c, FileOperation::read_at, kDisplayPath); });
   while (locations.size() < calls.size() &&
          calls[locations.size()].operation != FileOperation::write) {
-    locations.push_back(414);
+    locations.push_back(number_of(Site::create_rip_file));
   }
-  for (const std::uint32_t location : {431, 435, 452, 456, 496, 500, 517, 521, 538, 542}) {
-    phase(location, [](const Call& c) { return c.operation == FileOperation::write; });
+  for (const Site write :
+       {Site::write_header_line_1, Site::end_header_line_1, Site::write_header_line_2,
+        Site::end_header_line_2, Site::write_header_line_3, Site::end_header_line_3,
+        Site::write_header_line_4, Site::end_header_line_4, Site::write_header_line_5,
+        Site::end_header_line_5}) {
+    phase(write, [](const Call& c) { return c.operation == FileOperation::write; });
   }
   bool after_write = true;
   bool display_closed = false;
@@ -180,15 +192,16 @@ std::vector<std::uint32_t> locations_of(const Recording& recording) {
     const std::size_t j = locations.size();
     const Call& call = calls[j];
     if (display_closed) {
-      locations.push_back(611);
+      locations.push_back(number_of(Site::close_rip_file));
     } else if (is(call, FileOperation::read_at, kDisplayPath)) {
-      locations.push_back(after_write ? 549 : 566);
+      locations.push_back(number_of(after_write ? Site::test_for_the_end : Site::read_line));
       after_write = false;
     } else if (call.operation == FileOperation::write) {
-      locations.push_back(recording.added_by(j) == "\r\n" ? 595 : 591);
+      locations.push_back(number_of(recording.added_by(j) == "\r\n" ? Site::end_copied_line
+                                                                    : Site::write_line_text));
       after_write = true;
     } else if (is(call, FileOperation::close, kDisplayPath)) {
-      locations.push_back(604);
+      locations.push_back(number_of(Site::close_display_file));
       display_closed = true;
     } else {
       ADD_FAILURE() << "call " << j + 1 << " (" << call.operation << " " << call.target
@@ -253,7 +266,7 @@ Expectation expect(const Scenario& scenario, const Recording& recording,
             .target = recording.calls[write].target};
   }
 
-  const bool opening_rip = locations[j] == 414;
+  const bool opening_rip = locations[j] == conversion::number_of(conversion::Site::create_rip_file);
   // Probes and listings match the name's letter case against what exists. "Not found" only sends
   // the lookup on (a probe to the listing, which finds the name; a listing to the name as typed,
   // here the right one); any other failure ends the open at once, as the open's own calls do.

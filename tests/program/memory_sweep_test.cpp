@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/call_sites.h"
 #include "support/expected_rip.h"
 #include "support/fake_memory.h"
 #include "support/observed_run.h"
@@ -33,12 +34,15 @@ void populate(ProgramUnderTest& program) {
   program.files.add_file("art/MEM.RIP", kOldRip);
 }
 
-// Every location number of the driver's conversion path.
+// Every location number of the driver's conversion path: every call but the usage message's.
 const std::set<unsigned>& driver_locations() {
-  static const std::set<unsigned> locations = {
-      207, 214, 218, 225, 229, 241, 257, 267, 274, 284, 291, 298, 306, 310, 314, 330, 334, 341, 345,
-      352, 360, 367, 371, 378, 386, 394, 398, 414, 427, 431, 435, 448, 452, 456, 469, 477, 481, 488,
-      492, 496, 500, 513, 517, 521, 534, 538, 542, 549, 566, 573, 587, 591, 595, 604, 611, 615};
+  static const std::set<unsigned> locations = [] {
+    std::set<unsigned> numbers;
+    for (const conversion::SiteRow& row : conversion::kCallSites) {
+      if (row.step != &conversion::kShowingTheUsageMessage) numbers.insert(row.call.number);
+    }
+    return numbers;
+  }();
   return locations;
 }
 
@@ -104,10 +108,12 @@ TEST(MemorySweep, EveryFailingAllocationEndsTheRunWithError7AndLeaksNothing) {
     EXPECT_TRUE(driver_locations().contains(location)) << run.report;
     EXPECT_GE(location, previous) << "a later allocation failed at an earlier call";
     if (n == 1) {
-      EXPECT_EQ(location, 218U) << "the command tail is the first value made";
+      EXPECT_EQ(location, conversion::number_of(conversion::Site::command_tail))
+          << "the command tail is the first value made";
     }
     if (n == allocations) {
-      EXPECT_EQ(location, 566U) << "reading the last line is the last";
+      EXPECT_EQ(location, conversion::number_of(conversion::Site::read_line))
+          << "reading the last line is the last";
     }
     previous = location;
 
