@@ -1,7 +1,7 @@
 /* The floor for a conversion run: the platform calls that reading a shared display file and
  * writing the RIP file cannot do without, and nothing else.
  *
- *   floor NAME   (run in the directory that holds TESSAREL.CFG)
+ *   floor [--in-place] NAME   (run in the directory that holds TESSAREL.CFG)
  *
  * An input file is read through a 128-byte block that is read afresh, with one positioned read of
  * up to 128 bytes at the read position, when the file is opened, at every end-of-file test
@@ -10,7 +10,10 @@
  * end. The output is replaced whole, as tessarel replaces the RIP file: it is written as a
  * temporary without a name in the RIP file's directory (O_TMPFILE; a named one with O_EXCL where
  * the file system has none), flushed with fsync, linked under a temporary name and renamed over
- * the RIP file. The configuration file's two lines and the five header lines are the rest. It
+ * the RIP file. With --in-place the existing RIP file is rewritten as tessarel rewrites one with a
+ * second hard link: opened for writing, emptied with ftruncate, written, cut to the length written
+ * and closed, with no fsync. The configuration file's two lines and the five header lines are the
+ * rest. It
  * writes the same bytes as tessarel for a valid run; it checks nothing that the benchmark inputs
  * cannot trip, and on any failure it prints a message and exits 1. Names are used as given: no
  * letter-case matching.
@@ -90,10 +93,13 @@ static size_t read_line(struct input* in, char* line) {
   return length;
 }
 
+static off_t written;
+
 static void write_all(int fd, const char* bytes, size_t length) {
   if (length == 0) return;
   const ssize_t count = write(fd, bytes, length);
   if (count < 0 || (size_t)count != length) fail("write");
+  written += count;
 }
 
 static void write_line(int fd, const char* bytes, size_t length) {
@@ -108,11 +114,12 @@ static char path[2 * kMaxLine + 8];
 static char temporary[2 * kMaxLine + 32];
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fputs("usage: floor NAME\n", stderr);
+  const int in_place = argc == 3 && strcmp(argv[1], "--in-place") == 0;
+  if (argc != 2 + in_place) {
+    fputs("usage: floor [--in-place] NAME\n", stderr);
     return 2;
   }
-  const char* name = argv[1];
+  const char* name = argv[1 + in_place];
 
   struct input config;
   open_input(&config, "TESSAREL.CFG");
@@ -128,7 +135,14 @@ int main(int argc, char** argv) {
 
   const size_t base = strcspn(name, ".");
   snprintf(path, sizeof path, "%s%.*s.RIP", prefix, (int)base, name);
-  const int out = create_temporary(path, temporary, sizeof temporary);
+  int out;
+  if (in_place) {
+    out = open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (out < 0) fail(path);
+    if (ftruncate(out, 0) != 0) fail("ftruncate");
+  } else {
+    out = create_temporary(path, temporary, sizeof temporary);
+  }
 
   write_line(out, kHeaderLine1, sizeof kHeaderLine1 - 1);
   write_line(out, kHeaderLine2, sizeof kHeaderLine2 - 1);
@@ -142,6 +156,11 @@ int main(int argc, char** argv) {
     write_line(out, line, length);
   }
   close(display.fd);
-  commit(out, temporary, sizeof temporary, path);
+  if (in_place) {
+    if (ftruncate(out, written) != 0) fail("ftruncate");
+    if (close(out) != 0) fail("close");
+  } else {
+    commit(out, temporary, sizeof temporary, path);
+  }
   return 0;
 }

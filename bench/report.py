@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The table of bench/run.sh: time ratios from hyperfine's JSON, peak memory from time -v.
 
-    report.py RESULTS INPUTS NAME... [LOOP500]
+    report.py RESULTS INPUTS NAME... [LOOP500] [INPLACE]
+
+INPLACE adds the in-place rewrite of each art file's RIP file (tools inplace and ipfloor).
 
 A ratio a / b is of the median times, which a few slow runs on a shared machine do not move;
 its spread combines both programs' robust standard deviations (the interquartile range / 1.349):
@@ -69,7 +71,8 @@ def size_text(size):
 def main():
     results, inputs, names = sys.argv[1], sys.argv[2], sys.argv[3:]
     loop = "LOOP500" in names
-    names = [name for name in names if name != "LOOP500"]
+    in_place = "INPLACE" in names
+    names = [name for name in names if name not in ("LOOP500", "INPLACE")]
     rows = []
     checks = []
     art_ratios = {"floor": [], "block": [], "cat": [], "python": [], "fitted": []}
@@ -132,6 +135,21 @@ def main():
               f"time ratio {shown(by_floor)}.")
         checks.append((f"500 art files in a shell loop: files per second within 10 % of the "
                        f"floor's (time ratio {by_floor[0]:.3f} <= 1.111)", by_floor[0] <= 1 / 0.9))
+    if in_place:
+        print()
+        print("The in-place rewrite (a RIP file with a second hard link) against `floor --in-place`:")
+        print()
+        print("| Input | Tessarel / floor, in place | Tessarel | floor |")
+        print("|---|---:|---:|---:|")
+        for name in names:
+            if name in ("SHORT64.ANS", "LONG.ANS"):
+                continue
+            tessarel, floor = timing(results, name, "inplace"), timing(results, name, "ipfloor")
+            by_floor = ratio(tessarel, floor)
+            print(f"| {name} | {shown(by_floor)} | {tessarel[0] * 1000:.2f} ms "
+                  f"| {floor[0] * 1000:.2f} ms |")
+            checks.append((f"{name} in place: Tessarel / floor {shown(by_floor)} <= 1.10",
+                           by_floor[0] <= 1.10))
     print()
     for text, met in checks:
         print(f"- {'met' if met else 'MISSED'}: {text}")

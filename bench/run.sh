@@ -8,10 +8,13 @@
 # that the floors and the Python script write byte for byte what tessarel writes (and the Python
 # script with --columns 80 what the fitted tessarel writes), then times with hyperfine, takes peak
 # memory and user time from /usr/bin/time -v, runs the micro-benchmarks, and prints the table of
-# ratios.
+# ratios; and the in-place rewrite of a RIP file with a second hard link against the floor
+# making its calls (`floor --in-place`).
 #
 #   bench/run.sh           the full run (a few minutes)
 #   bench/run.sh --quick   fewer runs, for trying the script out; the numbers are rough
+#   BENCH_CMAKE_ARGS=-DTESSAREL_STATIC=ON BENCH_BUILD=build-bench-static bench/run.sh
+#                          the same with both programs and the floors linked statically
 #
 # Everything is built in build-bench/; the generated inputs live in a temporary directory that is
 # removed at the end; the hyperfine JSON, the memory reports and the table stay in
@@ -61,11 +64,14 @@ fi
 # The interpreter itself, not a launcher shim in front of it (a pyenv shim costs ~100 ms a run).
 python=$(python3 -c 'import sys; print(sys.executable)')
 
-build="$root/build-bench"
+# BENCH_CMAKE_ARGS adds options to the build (e.g. -DTESSAREL_STATIC=ON), BENCH_BUILD names its
+# folder under the source tree (build-bench).
+build="$root/${BENCH_BUILD:-build-bench}"
 results="$build/results"
+read -r -a cmake_args <<<"${BENCH_CMAKE_ARGS:-}"
 echo "== building Release tessarel, the floor and the micro-benchmarks in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSAREL_TESTS=OFF \
-  -DTESSAREL_BENCHMARKS=ON >/dev/null
+  -DTESSAREL_BENCHMARKS=ON "${cmake_args[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 tessarel="$build/tessarel"
 floor="$build/bench/floor"
@@ -199,6 +205,53 @@ for name in "${inputs[@]}"; do
   echo "   timed; outputs still identical"
 done
 
+# The in-place rewrite: each art file's RIP file has a second hard link, so tessarel rewrites it
+# in place (opened, emptied, written, cut to length; no fsync), against `floor --in-place`,
+# which makes those calls and no others. The two take turns as above.
+echo "== the in-place rewrite of RIP files with a second hard link"
+for tool in inplace ipfloor; do
+  mkdir "$work/$tool"
+  printf '\r\nBENCH BOARD\r\n' >"$work/$tool/TESSAREL.CFG"
+  for name in "${art[@]}"; do
+    ln "$work/in/$name" "$work/$tool/$name"
+    printf 'an older conversion\r\n' >"$work/$tool/$(rip_name "$name")"
+    ln "$work/$tool/$(rip_name "$name")" "$work/$tool/${name%%.*}.LNK"
+  done
+done
+in_place_command() {
+  case "$1" in
+    inplace) echo "$tessarel $2" ;;
+    ipfloor) echo "$floor --in-place $2" ;;
+  esac
+}
+verify_in_place() {
+  local name=$1 rip
+  rip=$(rip_name "$name")
+  for tool in inplace ipfloor; do
+    cmp "$work/tessarel/$rip" "$work/$tool/$rip"
+    [[ $(stat -c %h "$work/$tool/$rip") == 2 ]] || {
+      echo "bench/run.sh: $tool did not rewrite $rip in place" >&2
+      exit 1
+    }
+  done
+}
+for name in "${art[@]}"; do
+  rounds=$(rounds_for "$name")
+  for ((round = 1; round <= rounds; round++)); do
+    for ((turn = 0; turn < 2; turn++)); do
+      case $(((turn + round) % 2)) in
+        0) tool=inplace ;;
+        1) tool=ipfloor ;;
+      esac
+      # shellcheck disable=SC2046
+      (cd "$work/$tool" && "${pin[@]}" hyperfine -N --style none $(runs_for "$name") \
+        --export-json "$results/$name.$tool.$round.json" "$(in_place_command "$tool" "$name")" >/dev/null)
+    done
+  done
+  verify_in_place "$name"
+done
+echo "   timed; both rewrote every RIP file in place with tessarel's bytes"
+
 # A sysop's batch: one shell loop converting 500 art files (the fixtures, 100 copies of each under
 # names of their own), with tessarel and with the floor, the two loops taking turns.
 echo "== a shell loop over 500 art files"
@@ -242,5 +295,5 @@ echo "== results"
     "$("$python" -c 'import platform; print(platform.python_version())')"
   ((quick)) && echo "(--quick: few runs, rough numbers)"
   echo
-  "$python" "$root/bench/report.py" "$results" "$work/in" "${inputs[@]}" LOOP500
+  "$python" "$root/bench/report.py" "$results" "$work/in" "${inputs[@]}" LOOP500 INPLACE
 } | tee "$results/table.md"

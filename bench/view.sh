@@ -4,12 +4,14 @@
 # both (from /usr/bin/time -v). Builds a Release tree in build-bench-view/ and prints a table;
 # hyperfine's JSON stays in build-bench-view/results/.
 #
-#   bench/view.sh           10 runs after 3 warm-ups per program and file
+#   bench/view.sh           40 runs after 3 warm-ups per program and file
 #   bench/view.sh --quick   3 runs, rough numbers
+#   BENCH_CMAKE_ARGS=-DTESSAREL_STATIC=ON BENCH_BUILD=build-bench-view-static bench/view.sh
+#                           the same with both programs linked statically
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=10
+runs=40
 case "${1:-}" in
   "") ;;
   --quick) runs=3 ;;
@@ -18,9 +20,9 @@ case "${1:-}" in
     exit 2
     ;;
 esac
-for tool in hyperfine /usr/bin/time cmake python3; do
+for tool in hyperfine /usr/bin/time cmake python3 taskset; do
   command -v "$tool" >/dev/null 2>&1 || {
-    echo "bench/view.sh needs $tool (Debian: hyperfine time cmake python3)" >&2
+    echo "bench/view.sh needs $tool (Debian: hyperfine time cmake python3 util-linux)" >&2
     exit 1
   }
 done
@@ -31,8 +33,11 @@ if [[ -z "${TESSAREL_BENCH_DETACHED:-}" ]]; then
   exec setsid -w "$0" "$@" </dev/null
 fi
 
-build="$root/build-bench-view"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSAREL_TESTS=OFF >/dev/null
+# BENCH_CMAKE_ARGS adds options to the build (e.g. -DTESSAREL_STATIC=ON), BENCH_BUILD names its
+# folder under the source tree (build-bench-view).
+build="$root/${BENCH_BUILD:-build-bench-view}"
+read -r -a cmake_args <<<"${BENCH_CMAKE_ARGS:-}"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSAREL_TESTS=OFF "${cmake_args[@]}" >/dev/null
 cmake --build "$build" -j8 --target tessarel tessarel-view >/dev/null
 results="$build/results"
 mkdir -p "$results"
@@ -40,7 +45,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$root/tests/fixtures/art/TESSAREL.CFG" "$work/"
 
-printf '| file | bytes | tessarel converts | tessarel-view draws | view / convert | tessarel max RSS | tessarel-view max RSS |\n'
+# Pinned to one CPU (the last one, unless BENCH_CPU names another), as bench/run.sh times.
+pin=(taskset -c "${BENCH_CPU:-$(($(nproc) - 1))}")
+
+printf '| file | bytes | tessarel converts | tessarel-view draws | view / convert (± from the IQRs) | tessarel max RSS | tessarel-view max RSS |\n'
 printf '|---|---|---|---|---|---|---|\n'
 for ans in "$root"/tests/fixtures/art/*/*.ans; do
   name=$(basename "$ans" .ans)
@@ -48,17 +56,21 @@ for ans in "$root"/tests/fixtures/art/*/*.ans; do
   cp "$ans" "$work/$upper.ANS"
   (cd "$work" && "$build/tessarel" "$upper.ANS" </dev/null >/dev/null 2>&1)
   json="$results/$upper.json"
-  (cd "$work" && hyperfine --runs "$runs" --warmup 3 --export-json "$json" -N \
+  (cd "$work" && "${pin[@]}" hyperfine --runs "$runs" --warmup 3 --export-json "$json" -N \
     --command-name convert "$build/tessarel $upper.ANS" \
     --command-name view "$build/tessarel-view -o $upper.PNG $upper.RIP" >/dev/null 2>&1)
   rss() { (cd "$work" && /usr/bin/time -v "$@" </dev/null 2>&1 >/dev/null | awk '/Maximum resident/ { print $6 }'); }
   convert_rss=$(rss "$build/tessarel" "$upper.ANS")
   view_rss=$(rss "$build/tessarel-view" -o "$upper.PNG" "$upper.RIP")
   python3 - "$json" "$upper" "$(wc -c <"$work/$upper.RIP")" "$convert_rss" "$view_rss" <<'PY'
-import json, sys
-data = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-c, v = data["convert"]["median"], data["view"]["median"]
-print(f"| {sys.argv[2]}.RIP | {sys.argv[3]} | {c * 1000:.2f} ms | {v * 1000:.2f} ms | {v / c:.1f} | "
+import json, math, statistics, sys
+data = {r["command"]: r["times"] for r in json.load(open(sys.argv[1]))["results"]}
+def robust(times):  # the median and the interquartile range / 1.349
+    quartiles = statistics.quantiles(times, n=4)
+    return statistics.median(times), (quartiles[2] - quartiles[0]) / 1.349
+(c, sc), (v, sv) = robust(data["convert"]), robust(data["view"])
+spread = v / c * math.hypot(sc / c, sv / v)
+print(f"| {sys.argv[2]}.RIP | {sys.argv[3]} | {c * 1000:.2f} ms | {v * 1000:.2f} ms | {v / c:.2f} ± {spread:.2f} | "
       f"{int(sys.argv[4]) / 1024:.1f} MiB | {int(sys.argv[5]) / 1024:.1f} MiB |")
 PY
 done

@@ -64,10 +64,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 find_program(TESSAREL_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(TESSAREL_DPKG_SHLIBDEPS)
+if(TESSAREL_STATIC_LINK)
+  # Statically linked programs need no shared library: the package depends on nothing.
+elseif(TESSAREL_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
   if(PNG_FOUND)
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libpng16-16")
   endif()
@@ -78,6 +80,7 @@ include(CPack)
 # exits 77, reported as skipped, when a tool it needs is missing.
 if(TESSAREL_BUILD_TESTS)
   add_test(NAME packaging.install_and_deb
-    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/packaging/install_and_deb.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/packaging/install_and_deb.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
+            $<IF:$<BOOL:${TESSAREL_STATIC_LINK}>,static,shared>)
   set_tests_properties(packaging.install_and_deb PROPERTIES LABELS packaging SKIP_RETURN_CODE 77)
 endif()

@@ -59,7 +59,7 @@ class OpenDisplayFile {
 
   // The driver's test before every line; reopens at the end of the data, so a loop never ends.
   void start_line() {
-    if (channels_.end_of_file(kInput)) {
+    if (textfile::end_of_file(channels_, kInput)) {
       channels_.close(kInput);
       open();
     }

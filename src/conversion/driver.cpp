@@ -9,6 +9,7 @@
 #include "conversion/rip_header.h"
 #include "errors/exit_status.h"
 #include "textfile/lines.h"
+#include "textfile/unseen_copy.h"
 
 namespace tessarel::conversion {
 
@@ -69,7 +70,7 @@ int Driver::run() {
       file_name(Site::join_rip_name, rip_name_, load(Site::load_prefix_for_rip_name, path_prefix_),
                 load(Site::load_base_name_for_rip_name, base_name_));
   at(Site::create_rip_file, [&] { channels_.open_output(kRipChannel, std::move(rip_name)); });
-  channels_.copy_unseen(kDisplayChannel, kRipChannel);
+  textfile::copy_unseen(channels_, kDisplayChannel, kRipChannel);
   try {
     copy();
   } catch (RunTimeError& error) {
@@ -109,10 +110,10 @@ void Driver::copy() {
   // does not hold.
   for (;;) {
     if (!columns_.fits()) {
-      channels_.copy_held_lines(kDisplayChannel, kRipChannel, number_of(Site::write_line_text),
-                                number_of(Site::end_copied_line));
+      copy_held_lines(channels_, kDisplayChannel, kRipChannel, number_of(Site::write_line_text),
+                      number_of(Site::end_copied_line));
     }
-    if (at(Site::test_for_the_end, [&] { return channels_.end_of_file(kDisplayChannel); })) break;
+    if (at(Site::test_for_the_end, [&] { return end_of_file(channels_, kDisplayChannel); })) break;
     assign(Site::assign_line, current_line_,
            at(Site::read_line, [&] { return read_line(channels_, space_, kDisplayChannel); }));
     // The line as one RIP line, or, fitted to a width, as one RIP line for each screen row.
@@ -132,7 +133,7 @@ void Driver::copy() {
 // reported, at the site of that write.
 void Driver::settle_writes(RunTimeError& error) {
   try {
-    channels_.flush(kRipChannel);
+    flush(channels_, kRipChannel);
   } catch (RunTimeError& write_error) {
     error = write_error;
   }

@@ -8,6 +8,8 @@
 #include "platform/memory.h"
 #include "strings/string_value.h"
 #include "textfile/channel.h"
+#include "textfile/input_channel.h"
+#include "textfile/output_channel.h"
 
 namespace tessarel::textfile {
 
@@ -28,12 +30,12 @@ class ChannelList {
   // undecided, the first line end read decides.
   void open_input(ChannelNumber number, strings::StringValue name,
                   LineEnds ends = LineEnds::undecided);
-  // Opens a file for writing. A regular file, new or not, is written under a temporary name and
-  // takes its place whole at close, keeping everything set on the old one (owner, group, mode,
-  // extended attributes); a file with more than one name, or one that no new file can replace
-  // with all of that, is emptied and rewritten in place; anything else (a device, a FIFO) is
-  // written directly. A name that is a symbolic link writes where it
-  // leads. Refuses (70) a file that is open for input on another channel, before it is opened.
+  // Opens a file for writing, as write_mode.h chooses: a regular file, new or not, is written
+  // under a temporary name and takes its place whole at close; a file with more than one name,
+  // or one that no new file can replace with all that is set on it, is emptied and rewritten in
+  // place; anything else (a device, a FIFO) is written directly. A name that is a symbolic link
+  // writes where it leads. Refuses (70) a file that is open for input on another channel, before
+  // it is opened.
   void open_output(ChannelNumber number, strings::StringValue name);
   // Closes a channel; a number that is not open is accepted and nothing happens. A replacing
   // channel's file takes the place of the old one now; when that fails, the old one stays.
@@ -42,25 +44,15 @@ class ChannelList {
   // number, or 0. It ends a run cut short, so a replacing channel's file is thrown away and the
   // file it was to replace stays as it was.
   int close_all() noexcept;
-  // True when an input channel has no readable data left at its read position.
-  bool end_of_file(ChannelNumber number);
 
-  // When the output channel writes a file under a name no one reads yet and the input channel
-  // reads a regular file, no other process can see how far the copy between them has come: the
-  // input is then read in large blocks and the output written through a buffer. Otherwise, or
-  // when the memory for them is refused, nothing changes.
-  void copy_unseen(ChannelNumber input, ChannelNumber output) noexcept;
-  // While copying unseen: copies the lines that the input's large block holds whole, as a test
-  // for the end, a read of the line and the writes of its text (at `text_location`) and line end
-  // (at `end_location`) would, line after line; otherwise does nothing. See
-  // Channel::copy_held_lines.
-  void copy_held_lines(ChannelNumber input, ChannelNumber output, std::uint32_t text_location,
-                       std::uint32_t end_location);
-  // Writes what an output channel holds in its buffer; nothing when the channel is not open.
-  void flush(ChannelNumber number);
-
-  // The open channel with this number; raises 52 when there is none.
+  // The open channel with this number; raises 52 when there is none, and 54 when it is not open
+  // the way asked for.
   Channel& find(ChannelNumber number);
+  InputChannel& find_input(ChannelNumber number);
+  OutputChannel& find_output(ChannelNumber number);
+  // The same without raising: nullptr when there is no such channel open so.
+  [[nodiscard]] InputChannel* input(ChannelNumber number) const noexcept;
+  [[nodiscard]] OutputChannel* output(ChannelNumber number) const noexcept;
   [[nodiscard]] bool any_open() const noexcept { return head_ != nullptr; }
 
   // The file that the last open of a channel number reached, by its name on disk (the letter case
@@ -71,24 +63,18 @@ class ChannelList {
     bool existed = false;
   };
   [[nodiscard]] NameOnDisk name_on_disk(ChannelNumber number) const;
+
   [[nodiscard]] platform::FileSystem& files() const noexcept { return files_; }
+  // Where the channels' memory comes from, and whether the platform lets a copy be made unseen
+  // (unseen_copy.h).
+  [[nodiscard]] platform::Memory& memory() const noexcept { return memory_; }
+  [[nodiscard]] bool may_copy_unseen() const noexcept { return may_copy_unseen_; }
 
  private:
-  void open(ChannelNumber number, const strings::StringValue& name, ChannelMode mode);
-  void open_file(Channel& channel, const std::string& path, ChannelMode mode);
-  void open_output_file(Channel& channel, const std::string& path);
-  // Gives the channel the handle as the kind of file it is; refuses a directory.
-  platform::FileKind attach_described(Channel& channel, platform::Handle handle);
-  void replace_existing(Channel& channel, const std::string& path,
-                        const platform::HandleInfo& existing);
-  void write_in_place(Channel& channel, platform::Handle handle);
-  void replace(Channel& channel, const std::string& path);
-  void keep_temporary(Channel& channel, const std::string& path, platform::Temporary temporary);
-  [[nodiscard]] bool open_for_input(const Channel& channel,
-                                    const platform::FileIdentity& identity) const noexcept;
-  void commit(Channel& channel);
-  void discard(Channel& channel) noexcept;
-  Channel* search(ChannelNumber number) const noexcept;
+  template <class Opened, class OpenFile>
+  void open(ChannelNumber number, const strings::StringValue& name, OpenFile open_file);
+  void open_input_file(InputChannel& channel, const std::string& path);
+  [[nodiscard]] Channel* search(ChannelNumber number) const noexcept;
   void unlink(Channel& channel) noexcept;
   void destroy(Channel& channel) noexcept;
 

@@ -3,18 +3,13 @@
 #include <string>
 
 #include "errors/run_time_error.h"
+#include "textfile/unseen_copy.h"
 
 namespace tessarel::textfile {
 namespace {
 
-Channel& output_channel(ChannelList& channels, ChannelNumber number) {
-  Channel& channel = channels.find(number);
-  if (channel.mode() != ChannelMode::output) throw RunTimeError(errors::kBadFileMode);
-  return channel;
-}
-
 // Gathers the bytes of one line into `line`.
-void gather_line(Channel& channel, std::string& line) {
+void gather_line(InputChannel& channel, std::string& line) {
   bool reread = true;  // a shared file is read afresh at the start of every line
   for (;;) {
     const std::optional<char> byte = channel.peek(reread);
@@ -45,50 +40,42 @@ void gather_line(Channel& channel, std::string& line) {
 
 }  // namespace
 
+bool end_of_file(ChannelList& channels, ChannelNumber number) {
+  InputChannel& channel = channels.find_input(number);
+  const std::optional<char> byte =
+      read_from_line_start(channel, [&] { return channel.peek(true); });
+  return !byte || (!channel.is_device() && *byte == kEndOfData);
+}
+
 strings::StringValue read_line(ChannelList& channels, strings::StringSpace& space,
                                ChannelNumber number) {
-  Channel& channel = channels.find(number);
-  if (channel.mode() != ChannelMode::input) throw RunTimeError(errors::kBadFileMode);
-
+  InputChannel& channel = channels.find_input(number);
   // The line is gathered here and stored once it is complete, so a line costs one new value.
   std::string line;
-  const std::uint64_t start = channel.read_position();
-  try {
-    if (channel.reads_large_blocks() && channel.peek(true)) {
-      // A line that lies whole in the block, with the byte after its line end, is stored
-      // straight from there.
-      const std::string_view block = channel.buffered();
-      const std::size_t run = ordinary_run(block, channel.line_ends());
-      if (run <= strings::kMaxStringLength && run + 1 < block.size() &&
-          channel.ends_line(block[run])) {
-        channel.consume_buffered(run);
-        channel.consume_line_end(block[run]);
-        return space.store(block.substr(0, run));
-      }
-    }
-    gather_line(channel, line);
-  } catch (const LargeBlockFailed&) {
-    // The line is read again as it is without large blocks, so that the failure, if it is still
-    // there, is met by the same call.
-    channel.fall_back_to(start);
+  const std::optional<std::string_view> held = read_from_line_start(channel, [&] {
     line.clear();
-    gather_line(channel, line);
-  }
-  return space.store(line);
+    const std::optional<std::string_view> whole = take_held_line(channel);
+    if (!whole) gather_line(channel, line);
+    return whole;
+  });
+  return space.store(held ? *held : std::string_view(line));
 }
 
 void write_text(ChannelList& channels, ChannelNumber number, const strings::StringValue& text,
-                std::uint32_t location) {
-  write_text(channels, number, text.view(), location);
+                WriteTag tag) {
+  write_text(channels, number, text.view(), tag);
 }
 
-void write_text(ChannelList& channels, ChannelNumber number, std::string_view text,
-                std::uint32_t location) {
-  output_channel(channels, number).write(text, location);
+void write_text(ChannelList& channels, ChannelNumber number, std::string_view text, WriteTag tag) {
+  channels.find_output(number).write(text, tag);
 }
 
-void end_line(ChannelList& channels, ChannelNumber number, std::uint32_t location) {
-  output_channel(channels, number).write("\r\n", location);
+void end_line(ChannelList& channels, ChannelNumber number, WriteTag tag) {
+  channels.find_output(number).write("\r\n", tag);
+}
+
+void flush(ChannelList& channels, ChannelNumber number) {
+  if (OutputChannel* channel = channels.output(number); channel != nullptr) channel->flush();
 }
 
 }  // namespace tessarel::textfile

@@ -73,8 +73,28 @@ std::uint8_t colour(int value) { return static_cast<std::uint8_t>(value & 15); }
 
 std::string_view icon_of(std::string_view text) { return text.substr(0, text.find("<>")); }
 
+int LabelFace::advance(unsigned char c) const {
+  return stroked == nullptr ? 8 : scale.apply(stroked->width(c));
+}
+
+int LabelFace::width(std::string_view text) const {
+  int total = 0;
+  for (const char c : text) total += advance(static_cast<unsigned char>(c));
+  return total;
+}
+
+int LabelFace::capital_rows() const {
+  if (stroked == nullptr) return 7;
+  return scale.apply(stroked->capital_top()) - scale.apply(stroked->baseline()) + 1;
+}
+
+int LabelFace::full_rows() const {
+  if (stroked == nullptr) return 8;
+  return scale.apply(stroked->capital_top()) - scale.apply(stroked->descender()) + 1;
+}
+
 ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& command, Point origin,
-                           const Image* image) {
+                           const Image* image, const LabelFace& label_face) {
   ButtonLayout layout;
   const int left = origin.x + command.corner0.x;
   const int top = origin.y + command.corner0.y;
@@ -94,10 +114,12 @@ ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& comman
   layout.outline = Box{left - bevel, top - bevel, right + bevel, bottom + bevel};
   layout.label = label_of(command.text);
 
-  // The label in the 8x8 face: 8 pixels a character, 7 rows to its base line (8 with the row
-  // below it, counted when the style asks to centre descenders too).
-  const int text_width = 8 * static_cast<int>(layout.label.size());
-  const int text_height = (style.flags & button_flag::kAdjustVertical) != 0 ? 8 : 7;
+  // The label is centred by its rows down to the base line, or to the lowest descender when the
+  // style asks to centre descenders too.
+  const int text_width = label_face.width(layout.label);
+  const int capital_rows = label_face.capital_rows();
+  const int text_height =
+      (style.flags & button_flag::kAdjustVertical) != 0 ? label_face.full_rows() : capital_rows;
   const int face_width = right - left + 1;
   const int face_height = bottom - top + 1;
   const int indent = (style.flags & button_flag::kChisel) != 0 ? 20 : 10;
@@ -109,15 +131,15 @@ ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& comman
   switch (style.orientation) {
     case 0:  // above
       layout.label_x = centre_x;
-      layout.label_y = layout.outline.top - 2 - 8;
+      layout.label_y = layout.outline.top - 2 - label_face.full_rows();
       break;
     case 1:  // left
       layout.label_x = layout.outline.left - 2 - text_width;
-      layout.label_y = top + ((face_height - 7) / 2);
+      layout.label_y = top + ((face_height - capital_rows) / 2);
       break;
     case 3:  // right
       layout.label_x = layout.outline.right + 3;
-      layout.label_y = top + ((face_height - 7) / 2);
+      layout.label_y = top + ((face_height - capital_rows) / 2);
       break;
     case 4:  // below
       layout.label_x = centre_x;
@@ -140,7 +162,7 @@ ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& comman
 }
 
 ButtonDrawn draw_button(Graphics& g, ButtonStyle& style, const ButtonCommand& command,
-                        bool label_in_bitmap_font, const Image* icon) {
+                        const LabelFace* label, const Image* icon) {
   const bool icon_face = (style.flags & button_flag::kIcon) != 0;
   if (icon_face && icon == nullptr) return ButtonDrawn::kIconNotDrawn;
   const bool clipboard = !icon_face && (style.flags & button_flag::kClipboard) != 0;
@@ -150,7 +172,8 @@ ButtonDrawn draw_button(Graphics& g, ButtonStyle& style, const ButtonCommand& co
   }
   const Box vp = g.viewport();
   const ButtonLayout layout =
-      layout_button(style, command, Point{vp.left, vp.top}, icon_face ? icon : g.clipboard());
+      layout_button(style, command, Point{vp.left, vp.top}, icon_face ? icon : g.clipboard(),
+                    label != nullptr ? *label : LabelFace{});
   const Box face = layout.face;
   if (icon_face) {
     g.put_image(*icon, Point{face.left, face.top}, 0);
@@ -209,30 +232,38 @@ ButtonDrawn draw_button(Graphics& g, ButtonStyle& style, const ButtonCommand& co
   }
 
   // The label, its drop shadow first; then the hot key marked in the underline colour.
-  const bool shadow = (style.flags & button_flag::kDropShadow) != 0;
-  const auto draw_label = [&](int dx, int dy, std::uint8_t c) {
-    for (std::size_t i = 0; i < layout.label.size(); ++i) {
-      g.glyph(layout.label_x + dx + (8 * static_cast<int>(i)), label_y + dy,
-              static_cast<unsigned char>(layout.label[i]), c);
+  if (label != nullptr) {
+    const bool shadow = (style.flags & button_flag::kDropShadow) != 0;
+    const auto draw_text = [&](int x, int y, std::string_view text, std::uint8_t c) {
+      if (label->stroked != nullptr) {
+        g.stroked_label(*label->stroked, Point{x, y}, text, c);
+        return;
+      }
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        g.glyph(x + (8 * static_cast<int>(i)), y, static_cast<unsigned char>(text[i]), c);
+      }
+    };
+    if (shadow) {
+      draw_text(layout.label_x + 1, label_y + 1, layout.label, colour(style.shadow_colour));
     }
-  };
-  if (label_in_bitmap_font) {
-    if (shadow) draw_label(1, 1, colour(style.shadow_colour));
-    draw_label(0, 0, colour(style.label_colour));
-  }
-  const std::size_t hot = label_in_bitmap_font && (style.flags & button_flag::kMouse) != 0
-                              ? layout.label.find(static_cast<char>(command.hot_key & 0xFF))
-                              : std::string_view::npos;
-  if (hot != std::string_view::npos) {
-    const int x = layout.label_x + (8 * static_cast<int>(hot));
-    const auto hot_char = static_cast<unsigned char>(layout.label[hot]);
-    if ((style.flags2 & button_flag2::kHighlightHotKey) != 0) {
-      g.glyph(x, label_y, hot_char, colour(style.underline_colour));
-    }
-    if ((style.flags & button_flag::kUnderlineHotKey) != 0) {
-      const int y = label_y + (has_descender(hot_char) ? 10 : 9);
-      if (shadow) g.solid_hline(x + 1, x + 7, y + 1, colour(style.shadow_colour));
-      g.solid_hline(x, x + 6, y, colour(style.underline_colour));
+    draw_text(layout.label_x, label_y, layout.label, colour(style.label_colour));
+    const std::size_t hot = (style.flags & button_flag::kMouse) != 0
+                                ? layout.label.find(static_cast<char>(command.hot_key & 0xFF))
+                                : std::string_view::npos;
+    if (hot != std::string_view::npos) {
+      const int x = layout.label_x + label->width(layout.label.substr(0, hot));
+      const auto hot_char = static_cast<unsigned char>(layout.label[hot]);
+      if ((style.flags2 & button_flag2::kHighlightHotKey) != 0) {
+        draw_text(x, label_y, layout.label.substr(hot, 1), colour(style.underline_colour));
+      }
+      if ((style.flags & button_flag::kUnderlineHotKey) != 0) {
+        // Two rows below the base line (one more under a descender), one pixel short of the
+        // character's advance.
+        const int y = label_y + label->capital_rows() + (has_descender(hot_char) ? 3 : 2);
+        const int length = label->advance(hot_char) - 1;
+        if (shadow) g.solid_hline(x + 1, x + length, y + 1, colour(style.shadow_colour));
+        g.solid_hline(x, x + length - 1, y, colour(style.underline_colour));
+      }
     }
   }
   if ((command.flags & 1) != 0) g.xor_box(layout.outline, 15);

@@ -57,6 +57,19 @@ struct ButtonCommand {
   std::string_view text;
 };
 
+// The face a button's label is drawn in: the 8x8 face, or a stroked font at a size's scale.
+// Either is measured the same way: the advance of each character, the rows from the capitals'
+// top to the base line (7 in the 8x8 face) and on to the lowest descender (8).
+struct LabelFace {
+  const StrokeFont* stroked = nullptr;  // null: the 8x8 face
+  StrokeScale scale{1, 1};
+
+  [[nodiscard]] int advance(unsigned char c) const;
+  [[nodiscard]] int width(std::string_view text) const;
+  [[nodiscard]] int capital_rows() const;
+  [[nodiscard]] int full_rows() const;
+};
+
 // Where a button's parts fall on the screen; computed from the style and the command alone.
 struct ButtonLayout {
   Box face;     // the base image, filled with the surface colour for a plain button
@@ -69,17 +82,18 @@ struct ButtonLayout {
 // `image` is the size of the clipboard for a clipboard button (the face is then the pasted
 // image), ignored otherwise.
 ButtonLayout layout_button(const ButtonStyle& style, const ButtonCommand& command, Point origin,
-                           const Image* image = nullptr);
+                           const Image* image = nullptr, const LabelFace& face = {});
 
 enum class ButtonDrawn { kDrawn, kIconNotDrawn, kNothing };
 
-// Draws the button, its label only when `label_in_bitmap_font` (the stroked fonts are not drawn).
+// Draws the button, its label in `label` (running right whatever the text direction; no label
+// when null).
 // A style with the auto-stamp flag turns into a clipboard style once the first button's image is
 // on the clipboard, as the terminals do. An icon button's face is `icon`, the picture of the icon
 // the button names; without it the button is not drawn. A clipboard button with an empty
 // clipboard, or a style of none of the three kinds (plain, icon, clipboard), draws nothing.
 ButtonDrawn draw_button(Graphics& graphics, ButtonStyle& style, const ButtonCommand& command,
-                        bool label_in_bitmap_font, const Image* icon = nullptr);
+                        const LabelFace* label, const Image* icon = nullptr);
 
 // The icon a button's text names: what comes before its first "<>".
 std::string_view icon_of(std::string_view text);

@@ -456,19 +456,22 @@ int Graphics::circle_y_radius(int radius) {
 
 void Graphics::ellipse_points(Point centre, int x_radius, int y_radius,
                               std::vector<Point>& out) const {
-  // Midpoint ellipse, one quadrant mirrored into four.
+  // Midpoint ellipse, one quadrant mirrored into four. As in Borland's graphics library, a radius
+  // of 0 counts as 1, and an ellipse whose radii are both 1 is the one pixel at its centre: a
+  // circle of radius 1 is a dot, not a dash, and an oval 0 wide is a sliver 3 wide, not a line.
   out.clear();
+  x_radius = std::max(x_radius, 1);
+  y_radius = std::max(y_radius, 1);
+  if (x_radius == 1 && y_radius == 1) {
+    out.push_back(centre);
+    return;
+  }
   const auto add4 = [&](int x, int y) {
     out.push_back(Point{centre.x + x, centre.y - y});
     out.push_back(Point{centre.x - x, centre.y - y});
     out.push_back(Point{centre.x - x, centre.y + y});
     out.push_back(Point{centre.x + x, centre.y + y});
   };
-  if (x_radius <= 0 || y_radius <= 0) {
-    for (int x = -x_radius; x <= x_radius; ++x) out.push_back(Point{centre.x + x, centre.y});
-    for (int y = -y_radius; y <= y_radius; ++y) out.push_back(Point{centre.x, centre.y + y});
-    return;
-  }
   const double a2 = static_cast<double>(x_radius) * x_radius;
   const double b2 = static_cast<double>(y_radius) * y_radius;
   int x = 0;
@@ -515,7 +518,8 @@ void Graphics::ellipse_arc(Point centre, int start_angle, int end_angle, int x_r
     const double rx = std::max(1, x_radius);
     const double ry = std::max(1, y_radius);
     for (const Point& p : points) {
-      if (on_this_arc(p.x, p.y, rx, ry)) plot(p.x, p.y, colour_, false);
+      // The dot of the smallest ellipse belongs to every arc of it.
+      if (points.size() == 1 || on_this_arc(p.x, p.y, rx, ry)) plot(p.x, p.y, colour_, false);
     }
     return;
   }
@@ -552,14 +556,19 @@ void Graphics::ellipse_arc(Point centre, int start_angle, int end_angle, int x_r
 
 void Graphics::filled_ellipse(Point centre, int x_radius, int y_radius) {
   if (!viewport_defined_) return;
-  x_radius = std::clamp(x_radius, 0, 4 * Screen::kWidth);
-  y_radius = std::clamp(y_radius, 0, 4 * Screen::kWidth);
+  // Radii of 0 count as 1, as for the outline; the smallest ellipse is its outline's dot alone.
+  x_radius = std::clamp(x_radius, 1, 4 * Screen::kWidth);
+  y_radius = std::clamp(y_radius, 1, 4 * Screen::kWidth);
+  if (x_radius == 1 && y_radius == 1) {
+    ellipse_arc(centre, 0, 360, 1, 1);
+    return;
+  }
   const Point c{viewport_.left + std::clamp(centre.x, -kFar, kFar),
                 viewport_.top + std::clamp(centre.y, -kFar, kFar)};
   for (int dy = -y_radius; dy <= y_radius; ++dy) {
     const int y = c.y + dy;
     if (y < viewport_.top || y > viewport_.bottom) continue;
-    const double t = y_radius == 0 ? 0.0 : static_cast<double>(dy) / y_radius;
+    const double t = static_cast<double>(dy) / y_radius;
     const int half = static_cast<int>(std::lround(x_radius * std::sqrt(std::max(0.0, 1 - t * t))));
     const int from = std::max(c.x - half, viewport_.left);
     const int to = std::min(c.x + half, viewport_.right);
@@ -703,6 +712,23 @@ void Graphics::stroked_text(const StrokeFont& font, std::string_view bytes) {
   }
   line_pattern_ = saved_pattern;
   thickness_ = saved_thickness;
+}
+
+void Graphics::stroked_label(const StrokeFont& font, Point at, std::string_view bytes,
+                             std::uint8_t colour) {
+  const Point saved_position = position_;
+  const std::uint8_t saved_colour = colour_;
+  const bool saved_xor = xor_mode_;
+  const int saved_direction = direction_;
+  position_ = Point{at.x - viewport_.left, at.y - viewport_.top};
+  colour_ = colour;
+  xor_mode_ = false;
+  direction_ = 0;
+  stroked_text(font, bytes);
+  position_ = saved_position;
+  colour_ = saved_colour;
+  xor_mode_ = saved_xor;
+  direction_ = saved_direction;
 }
 
 void Graphics::erase_viewport() {

@@ -66,6 +66,7 @@ class Graphics {
   [[nodiscard]] Point position() const { return position_; }
   void set_font(int font, int direction, int size);
   [[nodiscard]] int font() const { return font_; }
+  [[nodiscard]] int text_size() const { return size_; }
 
   // Primitives. Lines, rectangles, polygon outlines and text follow the write mode; pixels,
   // bars, fills, circles and ovals always copy, as the protocol has them.
@@ -87,6 +88,9 @@ class Graphics {
   // it) and runs right, or, turned a quarter left, runs up with the tops of the capitals to the
   // left. The strokes are solid lines one pixel wide in the colour and the write mode.
   void stroked_text(const StrokeFont& font, std::string_view bytes);
+  // The same text running right with the tops of its capitals' left end at an absolute point, in
+  // a colour, copied: a button's label. The position and the drawing state stay as they were.
+  void stroked_label(const StrokeFont& font, Point at, std::string_view bytes, std::uint8_t colour);
   void erase_viewport();
 
   // The clipboard: a copy of a rectangle of the screen (absolute corners), pasted back with the

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -46,11 +47,42 @@ extern "C" void on_write_error(png_structp png, png_const_charp message) {
 
 extern "C" void on_write_warning(png_structp /*png*/, png_const_charp /*message*/) {}
 
-// Writes rows of two pixels a byte (4-bit palette indices) with the palette `colours` (16
-// entries) to `file`; false, with libpng's message in `failure`, when libpng fails. Between the
-// setjmp and libpng's jump back there are only plain values, nothing that a jump could skip.
-bool write_packed(std::FILE* file, png_uint_32 width, png_uint_32 height, png_bytep packed,
-                  std::size_t stride, const png_color* colours, WriteFailure& failure) {
+// Packs row `y` of the picture of `screen` two pixels a byte (4-bit palette indices, the left
+// pixel in the high half) into `out`.
+void pack_row(const Screen& screen, const PictureOptions& options, int height, int y,
+              png_byte* out) {
+  const int source_y = static_cast<int>((static_cast<long long>(y) * Screen::kHeight) / height);
+  if (options.scale == 1) {  // the usual picture, a pair of pixels at a time
+    // Read through a pointer of its own, which `out` cannot move, so that the loop vectorises.
+    const std::uint8_t* in =
+        screen.pixels().data() + (static_cast<std::size_t>(source_y) * Screen::kWidth);
+    for (int x = 0; x < Screen::kWidth; x += 2) {
+      *out++ = static_cast<png_byte>(((in[x] & 15) << 4) | (in[x + 1] & 15));
+    }
+    return;
+  }
+  bool high = true;  // the next pixel goes into the high half of *out
+  for (int x = 0; x < Screen::kWidth; ++x) {
+    const auto index = static_cast<png_byte>(screen.at(x, source_y) & 15);
+    for (int copy = 0; copy < options.scale; ++copy) {
+      if (high) {
+        *out = static_cast<png_byte>(index << 4);
+      } else {
+        *out++ |= index;
+      }
+      high = !high;
+    }
+  }
+}
+
+// Writes the picture of `screen` as rows of two pixels a byte with the palette `colours` (16
+// entries) to `file`, packing one row at a time into `row`; false, with libpng's message in
+// `failure`, when libpng fails. Between the setjmp and libpng's jump back there are only plain
+// values, nothing that a jump could skip.
+bool write_packed(std::FILE* file, const Screen& screen, const PictureOptions& options,
+                  png_bytep row, const png_color* colours, WriteFailure& failure) {
+  const int width = picture_width(options);
+  const int height = picture_height(options);
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_write_error, on_write_warning);
   if (png == nullptr) {
@@ -67,8 +99,9 @@ bool write_packed(std::FILE* file, png_uint_32 width, png_uint_32 height, png_by
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_set_PLTE(png, info, colours, 16);
   // A preview is written once and looked at. Its pictures are long runs of a few colours, which
@@ -78,7 +111,10 @@ bool write_packed(std::FILE* file, png_uint_32 width, png_uint_32 height, png_by
   png_set_compression_level(png, 3);
   png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
   png_write_info(png, info);
-  for (png_uint_32 y = 0; y < height; ++y) png_write_row(png, packed + (y * stride));
+  for (int y = 0; y < height; ++y) {
+    pack_row(screen, options, height, y, row);
+    png_write_row(png, row);
+  }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -88,34 +124,8 @@ bool write_packed(std::FILE* file, png_uint_32 width, png_uint_32 height, png_by
 
 std::string write_png(const std::filesystem::path& path, const Screen& screen,
                       const PictureOptions& options) {
-  const int width = picture_width(options);
-  const int height = picture_height(options);
-  // Two pixels a byte, the left one in the high half.
-  const std::size_t stride = (static_cast<std::size_t>(width) + 1) / 2;
-  std::vector<png_byte> packed(stride * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    const int source_y = static_cast<int>((static_cast<long long>(y) * Screen::kHeight) / height);
-    png_byte* out = packed.data() + (static_cast<std::size_t>(y) * stride);
-    if (options.scale == 1) {  // the usual picture, a pair of pixels at a time
-      for (int x = 0; x < Screen::kWidth; x += 2) {
-        *out++ = static_cast<png_byte>(((screen.at(x, source_y) & 15) << 4) |
-                                       (screen.at(x + 1, source_y) & 15));
-      }
-      continue;
-    }
-    bool high = true;  // the next pixel goes into the high half of *out
-    for (int x = 0; x < Screen::kWidth; ++x) {
-      const auto index = static_cast<png_byte>(screen.at(x, source_y) & 15);
-      for (int copy = 0; copy < options.scale; ++copy) {
-        if (high) {
-          *out = static_cast<png_byte>(index << 4);
-        } else {
-          *out++ |= index;
-        }
-        high = !high;
-      }
-    }
-  }
+  // One packed row, two pixels a byte.
+  std::vector<png_byte> row((static_cast<std::size_t>(picture_width(options)) + 1) / 2);
   std::array<png_color, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const Rgb rgb = ega_rgb(screen.palette()[i]);
@@ -126,8 +136,7 @@ std::string write_png(const std::filesystem::path& path, const Screen& screen,
   const File file(std::fopen(path.c_str(), "wb"));
   if (!file) return std::strerror(errno != 0 ? errno : EIO);
   WriteFailure failure;
-  if (!write_packed(file.get(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                    packed.data(), stride, colours.data(), failure)) {
+  if (!write_packed(file.get(), screen, options, row.data(), colours.data(), failure)) {
     return failure.message[0] != 0 ? std::string(failure.message.data())
                                    : std::string("cannot write the picture");
   }

@@ -530,20 +530,29 @@ void Terminal::level1(char name, std::string_view arguments) {
       if (!graphics_.viewport_defined()) return;
       const std::string text = unescape(p.rest());
       const ButtonCommand button{Point{v[0], v[1]}, Point{v[2], v[3]}, v[4], flags[0], text};
-      const bool bitmap_font = graphics_.font() == 0;
+      // The label is in the current font at the current size; a stroked font whose file is not
+      // there leaves it out.
+      LabelFace label_face;
+      std::string font_missing;
+      if (graphics_.font() != 0) {
+        label_face.stroked = stroke_font(graphics_.font(), font_missing);
+        label_face.scale = stroke_scale(graphics_.text_size());
+      }
+      const bool label_drawn = graphics_.font() == 0 || label_face.stroked != nullptr;
       const bool has_label =
           !layout_button(button_style_, button, Point{0, 0}, graphics_.clipboard()).label.empty();
       std::string why;
       const Image* face = (button_style_.flags & button_flag::kIcon) != 0
                               ? icon(icon_of(button.text), why)
                               : nullptr;
-      const ButtonDrawn drawn = draw_button(graphics_, button_style_, button, bitmap_font, face);
+      const ButtonDrawn drawn =
+          draw_button(graphics_, button_style_, button, label_drawn ? &label_face : nullptr, face);
       if (drawn == ButtonDrawn::kIconNotDrawn) {
         mark_not_drawn("1U icon button " + why + "; " + std::string(kMayDiffer));
       }
-      if (drawn == ButtonDrawn::kDrawn && !bitmap_font && has_label) {
+      if (drawn == ButtonDrawn::kDrawn && !label_drawn && has_label) {
         mark_not_drawn("button label in stroked font " + std::to_string(graphics_.font()) + " (" +
-                       std::string(kMayDiffer) + ")");
+                       font_missing + "; " + std::string(kMayDiffer) + ")");
       }
       return;
     }

@@ -103,11 +103,10 @@ void TextWindow::draw_cell(int column, int row, unsigned char c) {
   // Cells 8 rows high take the 8x8 font, 14 rows high the 8x14 one; the 16-wide cells of size 4
   // double each column.
   const int stretch = cell_.width == 16 ? 2 : 1;
-  const std::uint8_t mask = cell_.width == 7 ? kSevenColumnMask : 0xFF;
   for (int y = 0; y < cell_.height; ++y) {
     const std::uint8_t row_bits = cell_.height == 14 ? kFont8x14[c][static_cast<std::size_t>(y)]
                                                      : kFont8x8[c][static_cast<std::size_t>(y)];
-    const auto bits = static_cast<std::uint8_t>(row_bits & mask);
+    const std::uint8_t bits = cell_.width == 7 ? seven_column_row(c, row_bits) : row_bits;
     for (int x = 0; x < cell_.width; ++x) {
       const int bit = 7 - (x / stretch);
       const bool on = ((bits >> bit) & 1) != 0;

@@ -3,10 +3,12 @@
 # directory, then checks what each holds: the program and its manual page and nothing else, the
 # package's control fields, the licence and changelog it carries as Debian wants them, and that
 # the packaged program converts the bundled example.
-# Usage: install_and_deb.sh SOURCE_DIR BUILD_DIR. Exits 77 (skipped) without dpkg-deb.
+# Usage: install_and_deb.sh SOURCE_DIR BUILD_DIR LINK, LINK "shared" or "static" (a build with
+# TESSAREL_STATIC). Exits 77 (skipped) without dpkg-deb.
 set -eu
 source_dir=$1
 build_dir=$2
+link=$3
 
 fail() {
   echo "FAIL: $*" >&2
@@ -65,10 +67,15 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tessarel ] || fail "Package: $(field Package)"
 [ "$(field Maintainer)" = "Tessarel developers <dev@tessarel.invalid>" ] || fail "Maintainer: $(field Maintainer)"
 [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
-case "$(field Depends)" in
-  *libc6*) ;;
-  *) fail "Depends does not name libc6: $(field Depends)" ;;
-esac
+# Programs linked against the C library depend on its package; statically linked ones on nothing.
+if [ "$link" = static ]; then
+  [ -z "$(field Depends)" ] || fail "statically linked programs, yet Depends: $(field Depends)"
+else
+  case "$(field Depends)" in
+    *libc6*) ;;
+    *) fail "Depends does not name libc6: $(field Depends)" ;;
+  esac
+fi
 [ -n "$(field Description)" ] || fail "no Description"
 
 # What is inside: the page as written in docs/, the program as built.

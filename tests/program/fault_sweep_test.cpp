@@ -25,7 +25,7 @@
 #include "support/fake_memory.h"
 #include "support/observed_run.h"
 #include "support/program_under_test.h"
-#include "textfile/channel.h"
+#include "textfile/large_blocks.h"
 
 namespace tessarel::reliability {
 namespace {

@@ -15,7 +15,7 @@
 #include "support/fake_memory.h"
 #include "support/observed_run.h"
 #include "support/program_under_test.h"
-#include "textfile/channel.h"
+#include "textfile/large_blocks.h"
 
 namespace tessarel::reliability {
 namespace {
@@ -90,7 +90,7 @@ TEST(MemorySweep, EveryFailingAllocationEndsTheRunWithError7AndLeaksNothing) {
     const auto run = testing::run_observed(program, {"MEM.ANS"}, memory);
 
     if (memory.refused_size == textfile::kLargeBlockLength ||
-        memory.refused_size == textfile::kPendingWrites * sizeof(textfile::PendingWrite)) {
+        memory.refused_size == textfile::kWriteRecords * sizeof(textfile::WriteRecord)) {
       // A copy's large block or write buffer refused: the copy is made without them, call for
       // call as it is made where another process could watch it.
       ++buffers_refused;

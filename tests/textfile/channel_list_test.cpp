@@ -16,6 +16,7 @@
 #include "support/error_of.h"
 #include "support/virtual_file_system.h"
 #include "textfile/lines.h"
+#include "textfile/unseen_copy.h"
 
 namespace tessarel::textfile {
 namespace {
@@ -579,25 +580,25 @@ TEST_F(ChannelListTest, EndOfFile) {
   ASSERT_EQ(open_input(1, "EMPTY"), 0);
   ASSERT_EQ(open_input(2, "SUB"), 0);
   ASSERT_EQ(open_input(3, "AB"), 0);
-  EXPECT_TRUE(channels.end_of_file(1));
-  EXPECT_TRUE(channels.end_of_file(2));
-  EXPECT_FALSE(channels.end_of_file(3));
-  EXPECT_FALSE(channels.end_of_file(3)) << "asking twice moves nothing";
+  EXPECT_TRUE(end_of_file(channels, 1));
+  EXPECT_TRUE(end_of_file(channels, 2));
+  EXPECT_FALSE(end_of_file(channels, 3));
+  EXPECT_FALSE(end_of_file(channels, 3)) << "asking twice moves nothing";
   EXPECT_EQ(read_line(channels, space, 3).view(), "AB");
-  EXPECT_TRUE(channels.end_of_file(3));
+  EXPECT_TRUE(end_of_file(channels, 3));
 
   ASSERT_EQ(open_output(4, "OUT"), 0);
-  EXPECT_EQ(error_of([&] { channels.end_of_file(4); }), 54);
-  EXPECT_EQ(error_of([&] { channels.end_of_file(7); }), 52);
+  EXPECT_EQ(error_of([&] { end_of_file(channels, 4); }), 54);
+  EXPECT_EQ(error_of([&] { end_of_file(channels, 7); }), 52);
 }
 
 TEST_F(ChannelListTest, InputSeesWhatAnotherProcessWritesMeanwhile) {
   files.add_file("GROWING", "one\r\n");
   ASSERT_EQ(open_input(2, "GROWING"), 0);
   EXPECT_EQ(read_line(channels, space, 2).view(), "one");
-  EXPECT_TRUE(channels.end_of_file(2));
+  EXPECT_TRUE(end_of_file(channels, 2));
   files.mutable_content("GROWING") += "two\r\n";
-  EXPECT_FALSE(channels.end_of_file(2)) << "end of file reads the block again";
+  EXPECT_FALSE(end_of_file(channels, 2)) << "end of file reads the block again";
   files.mutable_content("GROWING") = "one\r\nTWO\r\n";
   EXPECT_EQ(read_line(channels, space, 2).view(), "TWO") << "so does every read line";
 }
@@ -606,7 +607,7 @@ TEST_F(ChannelListTest, EachUseRereadsABlockOfAtMost128Bytes) {
   files.add_file("BIG", std::string(300, 'x') + "\r\n");
   ASSERT_EQ(open_input(2, "BIG"), 0);
   const std::size_t at_open = files.count(FileOperation::read_at);
-  EXPECT_FALSE(channels.end_of_file(2));
+  EXPECT_FALSE(end_of_file(channels, 2));
   EXPECT_EQ(read_line(channels, space, 2).size(), 300U);
   // One read for end of file, one at the start of the line, then one each time the block is used
   // up: 128, 256, and the tail with the line end.
@@ -715,7 +716,7 @@ TEST_P(CommitOrder, SyncsTheNewFileBeforeItTakesTheName) {
   files.add_file("OUT", "old");
   ASSERT_EQ(open_input(2, "IN"), 0);
   ASSERT_EQ(open_output(3, "OUT"), 0);
-  if (c.buffered) channels.copy_unseen(2, 3);
+  if (c.buffered) copy_unseen(channels, 2, 3);
   write_text(channels, 3, text("new"));
   const std::size_t before = files.calls().size();
   channels.close(3);

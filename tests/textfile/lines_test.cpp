@@ -14,6 +14,7 @@
 #include "support/error_of.h"
 #include "support/fake_memory.h"
 #include "support/virtual_file_system.h"
+#include "textfile/unseen_copy.h"
 
 namespace tessarel::textfile {
 namespace {
@@ -33,7 +34,7 @@ class LinesTest : public ::testing::Test {
     files.add_file("IN", content);
     channels.open_input(2, text("IN"));
     std::vector<std::string> lines;
-    while (!channels.end_of_file(2)) lines.emplace_back(read_line(channels, space, 2).view());
+    while (!end_of_file(channels, 2)) lines.emplace_back(read_line(channels, space, 2).view());
     return lines;
   }
 
@@ -43,7 +44,7 @@ class LinesTest : public ::testing::Test {
     files.add_file(name, content);
     channels.open_input(4, text(name));
     std::vector<std::string> lines;
-    while (!channels.end_of_file(4)) lines.emplace_back(read_line(channels, space, 4).view());
+    while (!end_of_file(channels, 4)) lines.emplace_back(read_line(channels, space, 4).view());
     channels.close(4);
     return lines;
   }
@@ -60,10 +61,10 @@ class LinesTest : public ::testing::Test {
     files.add_file("IN", content);
     channels.open_input(2, text("IN"));
     channels.open_output(3, text("OUT"));
-    if (large) channels.copy_unseen(2, 3);
-    EXPECT_EQ(channels.find(2).reads_large_blocks(), large);
+    if (large) copy_unseen(channels, 2, 3);
+    EXPECT_EQ(channels.find_input(2).reads_large_blocks(), large);
     Copied copied;
-    while (!channels.end_of_file(2)) {
+    while (!end_of_file(channels, 2)) {
       const StringValue line = read_line(channels, space, 2);
       copied.lines.emplace_back(line.view());
       write_text(channels, 3, line);
@@ -177,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string("\0\t\f\x1b\xff\r\n", 7)},
         // Short lines: two writes each, so that the writes fill the buffer's table of pending
         // writes several times over before its bytes fill it.
-        cr_lf_lines("MoreWritesThanTheWriteBufferRecords", 3 * kPendingWrites,
+        cr_lf_lines("MoreWritesThanTheWriteBufferRecords", 3 * kWriteRecords,
                     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
         // Long lines: the buffer fills with bytes several times, a line at a time.
         cr_lf_lines("MoreBytesThanTheWriteBufferHolds", 40, {32750, 1, 20000, 0, 9000, 30001})),
@@ -195,7 +196,7 @@ TEST_F(LinesTest, AChannelOpenedForAnyLineEndEndsALineAtEveryOne) {
   files.add_file("CFG", "A\rB\nC\r\n\nD");
   channels.open_input(1, text("CFG"), LineEnds::any);
   std::vector<std::string> lines;
-  while (!channels.end_of_file(1)) lines.emplace_back(read_line(channels, space, 1).view());
+  while (!end_of_file(channels, 1)) lines.emplace_back(read_line(channels, space, 1).view());
   EXPECT_THAT(lines, ElementsAreArray({"A", "B", "C", "", "D"}));
 }
 
@@ -228,7 +229,7 @@ class LineLimit : public LinesTest, public ::testing::WithParamInterface<InputKi
       // Large blocks come with a new file written under a name no one reads yet.
       const auto output = static_cast<ChannelNumber>(number + 1);
       channels.open_output(output, text(name + ".RIP"));
-      channels.copy_unseen(number, output);
+      copy_unseen(channels, number, output);
     }
   }
 };
@@ -265,7 +266,7 @@ TEST_F(LinesTest, ReadingPastTheDataRaises62AndConsumesNothing) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 1)); }), 62) << attempt;
   }
-  EXPECT_TRUE(channels.end_of_file(1));
+  EXPECT_TRUE(end_of_file(channels, 1));
 }
 
 TEST_F(LinesTest, WrongChannelsAreRefused) {
@@ -304,10 +305,10 @@ TEST_F(LinesTest, ShortWritesAreDiskFullAndKeepWhatWasWritten) {
 TEST_F(LinesTest, DevicesReadOneByteAtATimeAndACrAloneEndsTheLine) {
   files.add_device("PIPE", "A\r\nB");
   channels.open_input(2, text("PIPE"));
-  EXPECT_FALSE(channels.end_of_file(2));
+  EXPECT_FALSE(end_of_file(channels, 2));
   EXPECT_EQ(read_line(channels, space, 2).view(), "A");
   EXPECT_EQ(read_line(channels, space, 2).view(), "\nB") << "the LF after a device's CR stays";
-  EXPECT_TRUE(channels.end_of_file(2));
+  EXPECT_TRUE(end_of_file(channels, 2));
   EXPECT_EQ(files.count(FileOperation::read_at), 0U);
 }
 
@@ -330,7 +331,7 @@ TEST_F(LinesTest, APipeIsReadAsADiskFileIs) {
     channels.open_input(static_cast<textfile::ChannelNumber>(number), text(name));
     std::vector<std::string> lines;
     const auto reads_before = files.count(FileOperation::read);
-    while (!channels.end_of_file(static_cast<textfile::ChannelNumber>(number))) {
+    while (!end_of_file(channels, static_cast<textfile::ChannelNumber>(number))) {
       lines.emplace_back(
           read_line(channels, space, static_cast<textfile::ChannelNumber>(number)).view());
     }
@@ -355,7 +356,7 @@ TEST(PipeBlock, IsSmallWhenTheMemoryIsRefusedAndGivenBackAtTheClose) {
     files.add_pipe("PIPE", bytes);
     channels.open_input(2, space.store("PIPE"));
     std::vector<std::string> lines;
-    while (!channels.end_of_file(2)) lines.emplace_back(read_line(channels, space, 2).view());
+    while (!end_of_file(channels, 2)) lines.emplace_back(read_line(channels, space, 2).view());
     EXPECT_EQ(lines, (std::vector<std::string>{std::string(300, 'a'), "b"})) << budget;
     EXPECT_EQ(files.count(FileOperation::read) > 1, budget < textfile::kLargeBlockLength) << budget;
     channels.close(2);
@@ -371,7 +372,7 @@ TEST_F(LinesTest, ADeviceWhoseFirstLineEndIsALfEndsLinesAtEveryLf) {
   EXPECT_EQ(files.count(FileOperation::read), 4U)
       << "a CR ends the line at once: nothing after it is read yet";
   std::vector<std::string> rest;
-  while (!channels.end_of_file(2)) rest.emplace_back(read_line(channels, space, 2).view());
+  while (!end_of_file(channels, 2)) rest.emplace_back(read_line(channels, space, 2).view());
   EXPECT_THAT(rest, ElementsAreArray({"C", "D"})) << "the LF after the CR is passed over";
 }
 

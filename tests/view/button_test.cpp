@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "map_resources.h"
 #include "support/pixel_grid.h"
+#include "test_font_file.h"
 #include "view/terminal.h"
 #include "view_test_support.h"
 
@@ -42,8 +44,8 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-std::string commands(const Case& c, const std::string& label) {
-  const std::string style = "1B0000" + mega(2, 2) + mega(c.flags, 4) + mega(c.bevel, 2) +
+std::string commands(const Case& c, const std::string& label, int orientation = 2) {
+  const std::string style = "1B0000" + mega(orientation, 2) + mega(c.flags, 4) + mega(c.bevel, 2) +
                             mega(kFore, 2) + mega(kBack, 2) + mega(kBright, 2) + mega(kDark, 2) +
                             mega(kSurface, 2) + "00" + mega(c.flags2, 2) + mega(kUnderline, 2) +
                             mega(kCorner, 2) + "000000";
@@ -167,6 +169,57 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"highlight", kPlain | kMouse, 0, 19, 2, 'a'},
         Case{"selected", kPlain | kBevel | kMouse, 3, 19, 0, 0, 1}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(StrokedLabel, IsMeasuredAndDrawnInTheFontAtTheTextSize) {
+  // The test font at size 4 (1/1): 'A' 8 wide, up 10 units from its origin and 6 along the top;
+  // 'B' 5 wide, a stroke 3 units below the origin from 0 to 4. "AB" is 13 wide; its rows from
+  // the capitals' top to the base line are 11. The face is 100,100-190,118 (91 by 19).
+  const auto draw_ab = [](Expected& e, int x, int y, int colour) {
+    e.vline(x, y, y + 10, colour);
+    e.hline(x, x + 6, y, colour);
+    e.hline(x + 8, x + 12, y + 13, colour);
+  };
+  const Case c{"stroked", kPlain | kMouse | 2048 | 32, 0, 19, 0, 'A'};
+  // The face, the label's shadow a pixel lower right, the label with its top left at x,y, and the
+  // hot key's underline two rows below the base line (y + 10 + 1 + 2), 7 long, with its shadow.
+  const auto expected_at = [&](int x, int y) {
+    Expected e;
+    e.rect(100, 100, 190, 118, kSurface);
+    draw_ab(e, x + 1, y + 1, kBack);
+    draw_ab(e, x, y, kFore);
+    e.hline(x + 1, x + 7, y + 14, kBack);
+    e.hline(x, x + 6, y + 13, kUnderline);
+    return e;
+  };
+  // Centred: x 100 + (91 - 13) / 2 = 139, y 100 + (19 - 11) / 2 = 104. On the left: 2 pixels
+  // left of the face, x 100 - 2 - 13 = 85.
+  const Expected centred = expected_at(139, 104);
+  const Expected left = expected_at(85, 104);
+  for (const auto& [orientation, expected_screen] : {std::pair{2, &centred}, {1, &left}}) {
+    testing::MapResources resources({{"TRIP.CHR", testing::test_font()}}, {});
+    Terminal t(resources);
+    std::string data = commands(c, "AB", orientation);
+    data.insert(4, "Y01000400|");
+    t.receive(data);
+    testing::expect_pixels(t.screen(), *expected_screen,
+                           "orientation " + std::to_string(orientation));
+    EXPECT_TRUE(t.not_drawn().empty());
+  }
+}
+
+TEST(StrokedLabel, WithoutTheFontFileTheButtonIsDrawnAndItsLabelListed) {
+  testing::MapResources resources({}, {});
+  Terminal t(resources);
+  std::string data = commands(Case{"plain", kPlain, 0, 19}, "AB");
+  data.insert(4, "Y01000400|");
+  t.receive(data);
+  Expected face;
+  face.rect(100, 100, 190, 118, kSurface);
+  testing::expect_pixels(t.screen(), face, "no font");
+  EXPECT_EQ(t.not_drawn(),
+            std::vector<std::string>{"button label in stroked font 1 (TRIP.CHR: not here; the "
+                                     "picture may differ there)"});
+}
 
 TEST(ButtonKinds, AStyleOfNoKindDrawsNothing) {
   // Flags 512+1024 (bevel, mouse) without plain, icon or clipboard.

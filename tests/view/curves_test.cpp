@@ -88,6 +88,40 @@ TEST(Circle, ItsHeightIsTheRadiusTimes7750Over10000WithTheFractionDropped) {
   EXPECT_EQ(t.screen().at(89, 100), 0);
 }
 
+// The 7x7 pixels around 100,100, rows from the top separated by spaces, '#' for lit.
+std::string around_centre(const Terminal& t) {
+  std::string rows;
+  for (int y = 97; y <= 103; ++y) {
+    if (!rows.empty()) rows += ' ';
+    for (int x = 97; x <= 103; ++x) rows += t.screen().at(x, y) != 0 ? '#' : '.';
+  }
+  return rows;
+}
+
+TEST(SmallEllipse, ARadiusOf0CountsAs1AndRadii1And1AreTheCentrePixel) {
+  // Each at 100,100. The quadrant of an ellipse of radii a, b runs from (0,b) to (a,0) through
+  // the pixels nearest it; radii of 0 are taken as 1, and 1 by 1 is the centre pixel alone.
+  // Circles are b = r * 7750 / 10000 high: radius 1 is 1 by 0, so the dot; 2 is 2 by 1; 3 is
+  // 3 by 2. An oval 0 by 3 is 1 by 3: (0,3), then (1,2) (1,1) (1,0). Arcs keep the pixels
+  // between their angles; the dot is on every arc of its ellipse.
+  const std::string dot = "....... ....... ....... ...#... ....... ....... .......";
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"C2S2S00", dot},        // circle, radius 0
+      {"C2S2S01", dot},        // circle, radius 1
+      {"O2S2S00A00101", dot},  // oval 1 by 1
+      {"o2S2S0001", dot},      // filled oval 0 by 1
+      {"A2S2S2K5001", dot},    // arc of radius 1, 90 to 180 degrees
+      {"C2S2S02", "....... ....... ..###.. .#...#. ..###.. ....... ......."},
+      {"C2S2S03", "....... ..###.. .#...#. #.....# .#...#. ..###.. ......."},
+      {"O2S2S00A00003", "...#... ..#.#.. ..#.#.. ..#.#.. ..#.#.. ..#.#.. ...#..."},
+      {"O2S2S00A00300", "....... ....... .#####. #.....# .#####. ....... ......."},
+      {"A2S2S002K03", "....... ...##.. .....#. ......# ....... ....... ......."},  // 0-90
+  };
+  for (const auto& [command, expected] : cases) {
+    EXPECT_EQ(around_centre(testing::drawn(scene("c0E|" + command))), expected) << command;
+  }
+}
+
 TEST(ThickCircle, ThreePixelsAcrossOnTheAxesAndNoPinHoles) {
   // Radius 15 at 100,100 in lines 3 wide: 11 high (15 * 7750 / 10000 = 11.6); the band from the
   // ellipse 14 x 10 to the one 16 x 12.

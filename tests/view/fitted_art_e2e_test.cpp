@@ -182,8 +182,8 @@ std::vector<std::string> differing_cells(const IndexedPicture& picture, const Ce
       const Glyph8x8& glyph = kFont8x8[cell.character];
       bool same = true;
       for (int y = 0; y < kCellHeight && same; ++y) {
-        const auto bits =
-            static_cast<std::uint8_t>(glyph[static_cast<std::size_t>(y)] & kSevenColumnMask);
+        const std::uint8_t bits =
+            seven_column_row(cell.character, glyph[static_cast<std::size_t>(y)]);
         for (int x = 0; x < kCellWidth && same; ++x) {
           const int want = ((bits >> (7 - x)) & 1) != 0 ? cell.ink : cell.paper;
           const int px = ((kWindowLeft + column) * kCellWidth) + x;

@@ -89,6 +89,70 @@ INSTANTIATE_TEST_SUITE_P(Characters, GlyphCells,
                          ::testing::Values('A', 'g', '0', 0x01, 0x1A - 1, 0xB0, 0xC5, 0xDB, 0xDE,
                                            0xE1, 0xFE, '~'));
 
+// The pixels of the window's first cell, rows from the top separated by spaces, '#' for ink.
+std::string first_cell(const Terminal& t, int x0, int y0, int width, int height) {
+  std::string rows;
+  for (int y = y0; y < y0 + height; ++y) {
+    if (y > y0) rows += ' ';
+    for (int x = x0; x < x0 + width; ++x) rows += t.screen().at(x, y) == 14 ? '#' : '.';
+  }
+  return rows;
+}
+
+// `above` for the rows over the line's row, `line` on it, `below` under it, in a cell `height`
+// rows high whose line is on row `line_row`.
+std::string cell_rows(const std::string& above, const std::string& line, const std::string& below,
+                      int line_row, int height) {
+  std::string rows;
+  for (int y = 0; y < height; ++y) {
+    if (y > 0) rows += ' ';
+    rows += y < line_row ? above : y == line_row ? line : below;
+  }
+  return rows;
+}
+
+TEST(SevenPixelCells, KeepTheDoubleLineGlyphsApart) {
+  // The double vertical line's strokes are columns 2-3 and 5-6 of seven; the single line is on
+  // row 4 of the 7x8 cell and row 7 of the 7x14 one. A tee runs its line to the cell's edge; a
+  // corner ends it on the right stroke's inner column; the line of 0xC7 crosses the gap between
+  // the strokes.
+  struct Glyph {
+    unsigned char c;
+    const char* above;
+    const char* line;
+    const char* below;
+  };
+  const std::vector<Glyph> glyphs = {
+      {0xBA, "..##.##", "..##.##", "..##.##"},  // double vertical
+      {0xC7, "..##.##", "..#####", "..##.##"},  // double vertical, single line to the right
+      {0xB7, ".......", "######.", "..##.##"},  // corner: single from the left, double down
+      {0xD2, ".......", "#######", "..##.##"},  // tee: single across, double down
+      {0xBD, "..##.##", "######.", "......."},  // corner: double up, single to the left
+      {0xD0, "..##.##", "#######", "......."},  // tee: double up, single across
+  };
+  for (const Glyph& g : glyphs) {
+    const std::string text = std::string("\x1b[1;33;44m") + static_cast<char>(g.c);
+    // Size 1 (7x8) with the window's first cell at column 2, row 2; size 3 (7x14) at 1, 1.
+    const Terminal small = testing::drawn(red_screen_and_window("w0202101001") + text);
+    EXPECT_EQ(first_cell(small, 14, 16, 7, 8), cell_rows(g.above, g.line, g.below, 4, 8))
+        << int{g.c};
+    const Terminal tall = testing::drawn(red_screen_and_window("w0101101003") + text);
+    EXPECT_EQ(first_cell(tall, 7, 14, 7, 14), cell_rows(g.above, g.line, g.below, 7, 14))
+        << int{g.c};
+  }
+  // Every other glyph keeps its left seven columns as they are.
+  for (int c = 0; c < 256; ++c) {
+    if (c == 0xB7 || c == 0xBD || c == 0xC7) continue;
+    const auto character = static_cast<unsigned char>(c);
+    for (const std::uint8_t row : kFont8x8[character]) {
+      ASSERT_EQ(seven_column_row(character, row), row & 0xFE) << c;
+    }
+    for (const std::uint8_t row : kFont8x14[character]) {
+      ASSERT_EQ(seven_column_row(character, row), row & 0xFE) << c;
+    }
+  }
+}
+
 TEST(TextWindow, AnsiColoursMapToEgaWithBoldBrightAndBlinkAsItsColour) {
   struct Case {
     const char* sgr;

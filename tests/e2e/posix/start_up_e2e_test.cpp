@@ -1,6 +1,7 @@
 // The real binary under a data-size limit too small for a run.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -52,9 +53,16 @@ TEST_F(UnderADataLimit, TooLittleMemoryEndsTheRunWithItsMessageOnStandardOutput)
   EXPECT_FALSE(dir.exists("HELLO1.RIP"));
 }
 
-// A limit so low that the dynamic loader cannot map the C library or its thread data ends the
-// process with status 127 and the loader's own line, before any of the program runs.
-bool loader_refused(const testing::BinaryRun& run) {
+// A limit so low that the program cannot even be started ends the process before any of the
+// program runs: a dynamically linked binary's loader, which cannot map the C library or its
+// thread data, exits with status 127 and its own line; a statically linked one (TESSAREL_STATIC)
+// is killed by SIGSEGV in the C library's own start-up, whose first heap does not fit and which
+// has no way to say so. Either way nothing is written.
+bool start_refused(const testing::BinaryRun& run, const testing::TempDir& dir) {
+  if (TESSAREL_STATIC_BINARY) {
+    return run.exit_status == 128 + SIGSEGV && run.standard_output.empty() &&
+           run.standard_error.empty() && !dir.exists("HELLO1.RIP");
+  }
   return run.exit_status == 127 && run.standard_output.empty() &&
          (run.standard_error.find("error while loading shared libraries") != std::string::npos ||
           run.standard_error.find("cannot allocate TLS") != std::string::npos);
@@ -62,13 +70,13 @@ bool loader_refused(const testing::BinaryRun& run) {
 
 TEST_F(UnderADataLimit, EveryLowLimitEndsTheRunAsTheProgramSays) {
   // From where the loader can barely map the program to where start-up has room to spare: a
-  // limit anywhere in between must never end the run by a signal.
+  // limit anywhere in between must end the run as the program says, or refuse to start it.
   int too_big = 0;
   for (int limit = 100'000; limit <= 400'000; limit += 5'000) {
     SCOPED_TRACE("data limit " + std::to_string(limit));
     const auto run = run_with(limit);
     ASSERT_FALSE(run.timed_out);
-    if (loader_refused(run)) continue;
+    if (start_refused(run, dir)) continue;
     if (run.exit_status == 1) {
       EXPECT_EQ(run.standard_output, "Program too big");
       EXPECT_EQ(run.standard_error, "");
