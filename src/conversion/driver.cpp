@@ -8,7 +8,6 @@
 #include "conversion/command_tail.h"
 #include "conversion/rip_header.h"
 #include "errors/exit_status.h"
-#include "textfile/file_name.h"
 #include "textfile/lines.h"
 #include "textfile/unseen_copy.h"
 
@@ -28,15 +27,6 @@ constexpr std::string_view kConfigFileName = "TESSAREL.CFG";
 }  // namespace
 
 int Driver::run() {
-  try {
-    return convert();
-  } catch (RunTimeError& error) {
-    explain(error);
-    throw;
-  }
-}
-
-int Driver::convert() {
   at(Site::main_program_start, [&] { process_.main_program_start(); });
   at(Site::clear_screen, [&] { console_.clear_screen(); });
   {
@@ -149,30 +139,27 @@ void Driver::settle_writes(RunTimeError& error) {
   }
 }
 
-namespace {
-
-// The channel of the file a step works on; 0 for none.
-ChannelNumber channel_of(File file) {
+Driver::KnownFile Driver::known_file(File file) const noexcept {
   switch (file) {
-    case File::configuration:
-      return kConfigChannel;
-    case File::display_file:
-      return kDisplayChannel;
-    case File::rip_file:
-      return kRipChannel;
     case File::none:
-    case File::command_line:
       break;
+    case File::command_line:
+      return {.channel = 0, .name = "command line"};
+    case File::configuration:
+      return {.channel = kConfigChannel, .name = kConfigFileName};
+    case File::display_file:
+      return {.channel = kDisplayChannel, .name = display_name_};
+    case File::rip_file:
+      return {.channel = kRipChannel, .name = rip_name_};
   }
-  return 0;
+  return {};
 }
-
-}  // namespace
 
 void Driver::explain(RunTimeError& error) const noexcept {
   const SiteRow* row = row_numbered(error.location());
   if (row == nullptr) return;
-  error.stamp(row->call);
+  error.stamp(call_site(*row));
+  const StepRow& step = row_of(row->step);
   try {
     std::string action;
     // A shell gives `tessarel *.ans` every matching name as an argument of its own, and they are
@@ -180,33 +167,16 @@ void Driver::explain(RunTimeError& error) const noexcept {
     const bool not_found =
         error.number() == errors::kFileNotFound || error.number() == errors::kPathNotFound;
     if (row->name == Site::open_display_file && not_found && arguments_ > 1) {
-      action = std::string(row->call.action) + "; the " + std::to_string(arguments_) +
+      action = std::string(step.action) + "; the " + std::to_string(arguments_) +
                " arguments were taken as one name: convert one file per run";
     }
     // The file by the name it has on disk, once an open has found it; else as it was built.
-    const File file = row->step->file;
-    const ChannelNumber channel = channel_of(file);
-    textfile::ChannelList::NameOnDisk on_disk =
-        channel != 0 ? channels_.name_on_disk(channel) : textfile::ChannelList::NameOnDisk{};
+    const KnownFile known = known_file(step.file);
+    textfile::ChannelList::NameOnDisk on_disk = known.channel != 0
+                                                    ? channels_.name_on_disk(known.channel)
+                                                    : textfile::ChannelList::NameOnDisk{};
     if (row->name == Site::create_rip_file && on_disk.existed) action = "replacing the RIP file";
-    if (on_disk.name.empty()) {
-      switch (file) {
-        case File::none:
-          break;
-        case File::command_line:
-          on_disk.name = "command line";
-          break;
-        case File::configuration:
-          on_disk.name = kConfigFileName;
-          break;
-        case File::display_file:
-          on_disk.name = display_name_;
-          break;
-        case File::rip_file:
-          on_disk.name = rip_name_;
-          break;
-      }
-    }
+    if (on_disk.name.empty()) on_disk.name = known.name;
     error.explain(std::move(on_disk.name), std::move(action));
   } catch (const std::bad_alloc&) {  // NOLINT(bugprone-empty-catch): said with the site alone
   }

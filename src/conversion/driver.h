@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,7 +18,7 @@ namespace tessarel::conversion {
 // The program itself: from the command tail to the finished RIP file, or to the usage message when
 // no file is named. It tests nothing but whether the command tail is empty and whether the display
 // file has ended; every failure is a run-time error that ends the run. Each call is made at its
-// site in the table of call sites (call_sites.h). Fitted to a terminal's width
+// site, which the table of call sites (call_sites.h) numbers. Fitted to a terminal's width
 // (ColumnFollower), a line of the display file is written as several RIP lines, each with its own
 // write and line end.
 class Driver {
@@ -37,23 +37,29 @@ class Driver {
         columns_(columns) {}
 
   // Ends through the process's orderly end on every path: a finished conversion and the usage
-  // message return the status it gives; a run-time error leaves as the exception it is, with the
-  // file its call worked on named in it (RunTimeError::file), a break found at a break check as
-  // the process's ProcessEnd.
+  // message return the status it gives; a run-time error leaves as the exception it is, a break
+  // found at a break check as the process's ProcessEnd.
   int run();
 
+  // Completes a run-time error that ended run() for the line that explains its report: the site
+  // of its number, where a buffered write was known by its number alone, and the file its step
+  // works on (RunTimeError::file), by the name the last open found on disk, else by the name the
+  // driver built. A display file not found under a name joined from several arguments is said to
+  // be one; a RIP file that was there is being replaced.
+  void explain(RunTimeError& error) const noexcept;
+
  private:
-  int convert();
   // Returns the exit status of its orderly end.
   int usage_message();
   void copy();
   void settle_writes(RunTimeError& error);
-  // Completes a run-time error that ends the run for the line that explains the report: its call
-  // site, when a buffered write was known by its number alone, and the file its step works on, by
-  // the name the last open found on disk, else by the name the driver built. A display file not
-  // found under a name joined from several arguments is said to be one; a RIP file that was there
-  // is being replaced.
-  void explain(RunTimeError& error) const noexcept;
+  // The file a step works on: its channel (0 for none) and its name as the program knows it
+  // before an open finds it on disk.
+  struct KnownFile {
+    textfile::ChannelNumber channel = 0;
+    std::string_view name;
+  };
+  [[nodiscard]] KnownFile known_file(File file) const noexcept;
 
   // The string operations, each as one call at its site.
   strings::StringValue constant(Site site, std::string_view text);

@@ -115,7 +115,8 @@ int run_program(platform::Platform& platform, std::span<const char* const> argum
   try {
     try {
       return run->driver.run();
-    } catch (const RunTimeError& error) {
+    } catch (RunTimeError& error) {
+      run->driver.explain(error);
       run->process.report(error);
     }
   } catch (const process::ProcessEnd& end) {

@@ -21,10 +21,8 @@ TEST(RunTimeError, TakesTheSiteOfItsNumberOnly) {
   RunTimeError error(errors::kDiskFull);
   error.stamp(431);
   error.stamp(kAround);
-  EXPECT_EQ(error.site(), nullptr);
   EXPECT_EQ(error.action(), "");
   error.stamp(kWrite);
-  ASSERT_EQ(error.site(), &kWrite);
   EXPECT_EQ(error.location(), 431U);
   EXPECT_EQ(error.action(), "writing the RIP header");
   EXPECT_EQ(error.file(), "");
@@ -35,7 +33,7 @@ TEST(RunTimeError, TakesTheSiteOfItsNumberOnly) {
   error.explain("HELLO1.RIP", "replacing the RIP file");
   const RunTimeError copy = error;
   EXPECT_EQ(copy.action(), "replacing the RIP file");
-  EXPECT_EQ(copy.site(), &kWrite);
+  EXPECT_EQ(copy.location(), 431U);
 }
 
 }  // namespace

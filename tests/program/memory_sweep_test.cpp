@@ -39,7 +39,7 @@ const std::set<unsigned>& driver_locations() {
   static const std::set<unsigned> locations = [] {
     std::set<unsigned> numbers;
     for (const conversion::SiteRow& row : conversion::kCallSites) {
-      if (row.step != &conversion::kShowingTheUsageMessage) numbers.insert(row.call.number);
+      if (row.step != conversion::Step::showing_the_usage_message) numbers.insert(row.number);
     }
     return numbers;
   }();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -267,6 +268,23 @@ TEST_F(LinesTest, ReadingPastTheDataRaises62AndConsumesNothing) {
     EXPECT_EQ(error_of([&] { static_cast<void>(read_line(channels, space, 1)); }), 62) << attempt;
   }
   EXPECT_TRUE(end_of_file(channels, 1));
+}
+
+// A large read can fail after a line's first bytes were taken from the block (here where the
+// file ends behind the last line): the line is read again from its start in small blocks, as it
+// is read without large blocks.
+TEST_F(LinesTest, ALargeReadFailingInsideALineReadsTheLineAgainFromItsStart) {
+  files.add_file("IN", "first\r\nlast");
+  channels.open_input(2, text("IN"));
+  channels.open_output(3, text("OUT"));
+  copy_unseen(channels, 2, 3);
+  ASSERT_TRUE(channels.find_input(2).reads_large_blocks());
+  EXPECT_EQ(read_line(channels, space, 2).view(), "first");
+  ASSERT_FALSE(end_of_file(channels, 2));
+  files.fail_next(FileOperation::read_at, EIO);
+  EXPECT_EQ(read_line(channels, space, 2).view(), "last");
+  EXPECT_FALSE(channels.find_input(2).reads_large_blocks());
+  EXPECT_TRUE(end_of_file(channels, 2));
 }
 
 TEST_F(LinesTest, WrongChannelsAreRefused) {
