@@ -200,28 +200,25 @@ void Graphics::thin_line(Point from, Point to, unsigned& pattern_bit) {
     if ((line_pattern_ >> (15 - (pattern_bit & 15))) & 1) plot(x, y, colour_, true);
     ++pattern_bit;
   };
+  // One step along the longer axis for every pixel; a step along the shorter one when the error
+  // term says the line has drifted half a pixel off.
+  const auto walk = [&](int& along, int& across, int along_step, int across_step, int length,
+                        int rise) {
+    int d = 2 * rise - length;
+    for (int i = 0; i <= length; ++i) {
+      put();
+      if (d >= 0) {
+        across += across_step;
+        d -= 2 * length;
+      }
+      d += 2 * rise;
+      along += along_step;
+    }
+  };
   if (dx >= dy) {
-    int d = 2 * dy - dx;
-    for (int i = 0; i <= dx; ++i) {
-      put();
-      if (d >= 0) {
-        y += sy;
-        d -= 2 * dx;
-      }
-      d += 2 * dy;
-      x += sx;
-    }
+    walk(x, y, sx, sy, dx, dy);
   } else {
-    int d = 2 * dx - dy;
-    for (int i = 0; i <= dy; ++i) {
-      put();
-      if (d >= 0) {
-        x += sx;
-        d -= 2 * dy;
-      }
-      d += 2 * dx;
-      y += sy;
-    }
+    walk(y, x, sy, sx, dy, dx);
   }
 }
 
