@@ -47,24 +47,14 @@ const Cell& Screen::cell(int row, int column) const { return cells_[index(row, c
 
 void Screen::set_colour(std::optional<int> foreground, std::optional<int> background,
                         std::optional<int> border) {
-  if (foreground) {
-    if (!in_range(*foreground, 0, 31)) {
-      throw RunTimeError(errors::kIllegalFunctionCall);
-    }
-    attribute_ = with_foreground(attribute_, *foreground);
-  }
-  if (background) {
-    if (!in_range(*background, 0, 15)) {
-      throw RunTimeError(errors::kIllegalFunctionCall);
-    }
-    attribute_ = with_background(attribute_, *background);
-  }
-  if (border) {
-    if (!in_range(*border, 0, 15)) {
-      throw RunTimeError(errors::kIllegalFunctionCall);
-    }
-    border_ = *border;
-  }
+  // Each value given takes effect before the next is checked: a bad one leaves those before it.
+  const auto checked = [](int value, int highest) {
+    if (!in_range(value, 0, highest)) throw RunTimeError(errors::kIllegalFunctionCall);
+    return value;
+  };
+  if (foreground) attribute_ = with_foreground(attribute_, checked(*foreground, 31));
+  if (background) attribute_ = with_background(attribute_, checked(*background, 15));
+  if (border) border_ = checked(*border, 15);
 }
 
 void Screen::clear() {

@@ -212,11 +212,11 @@ void Driver::assign(Site /*site*/, StringValue& variable, StringValue value) {
   variable = std::move(value);  // a temporary is taken over; nothing can fail
 }
 
-void Driver::write(Site site, std::string_view text) {
+inline void Driver::write(Site site, std::string_view text) {
   at(site, [&] { write_text(channels_, kRipChannel, text, number_of(site)); });
 }
 
-void Driver::end_line(Site site) {
+inline void Driver::end_line(Site site) {
   at(site, [&] { textfile::end_line(channels_, kRipChannel, number_of(site)); });
 }
 

@@ -200,28 +200,25 @@ void Graphics::thin_line(Point from, Point to, unsigned& pattern_bit) {
     if ((line_pattern_ >> (15 - (pattern_bit & 15))) & 1) plot(x, y, colour_, true);
     ++pattern_bit;
   };
+  // One step along the longer axis for every pixel; a step along the shorter one when the error
+  // term says the line has drifted half a pixel off.
+  const auto walk = [&](int& along, int& across, int along_step, int across_step, int length,
+                        int rise) {
+    int d = 2 * rise - length;
+    for (int i = 0; i <= length; ++i) {
+      put();
+      if (d >= 0) {
+        across += across_step;
+        d -= 2 * length;
+      }
+      d += 2 * rise;
+      along += along_step;
+    }
+  };
   if (dx >= dy) {
-    int d = 2 * dy - dx;
-    for (int i = 0; i <= dx; ++i) {
-      put();
-      if (d >= 0) {
-        y += sy;
-        d -= 2 * dx;
-      }
-      d += 2 * dy;
-      x += sx;
-    }
+    walk(x, y, sx, sy, dx, dy);
   } else {
-    int d = 2 * dx - dy;
-    for (int i = 0; i <= dy; ++i) {
-      put();
-      if (d >= 0) {
-        x += sx;
-        d -= 2 * dy;
-      }
-      d += 2 * dx;
-      y += sy;
-    }
+    walk(y, x, sy, sx, dy, dx);
   }
 }
 
@@ -324,12 +321,11 @@ void Graphics::rectangle(Point a, Point b) {
 
 void Graphics::bar(Point a, Point b) {
   if (!viewport_defined_) return;
-  const int left = std::max(viewport_.left + std::min(a.x, b.x), viewport_.left);
-  const int right = std::min(viewport_.left + std::max(a.x, b.x), viewport_.right);
-  const int top = std::max(viewport_.top + std::min(a.y, b.y), viewport_.top);
-  const int bottom = std::min(viewport_.top + std::max(a.y, b.y), viewport_.bottom);
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) plot_fill(x, y);
+  const Box box =
+      within_viewport(Box{viewport_.left + std::min(a.x, b.x), viewport_.top + std::min(a.y, b.y),
+                          viewport_.left + std::max(a.x, b.x), viewport_.top + std::max(a.y, b.y)});
+  for (int y = box.top; y <= box.bottom; ++y) {
+    for (int x = box.left; x <= box.right; ++x) plot_fill(x, y);
   }
 }
 
@@ -792,21 +788,22 @@ void Graphics::solid_vline(int x, int top, int bottom, std::uint8_t colour) {
   for (int y = top; y <= bottom; ++y) plot(x, y, colour, false);
 }
 
+Box Graphics::within_viewport(Box box) const {
+  return Box{std::max(box.left, viewport_.left), std::max(box.top, viewport_.top),
+             std::min(box.right, viewport_.right), std::min(box.bottom, viewport_.bottom)};
+}
+
 void Graphics::solid_bar(Box box, std::uint8_t colour) {
-  const int top = std::max(box.top, viewport_.top);
-  const int bottom = std::min(box.bottom, viewport_.bottom);
-  const int left = std::max(box.left, viewport_.left);
-  const int right = std::min(box.right, viewport_.right);
-  for (int y = top; y <= bottom; ++y) solid_hline(left, right, y, colour);
+  const Box inside = within_viewport(box);
+  for (int y = inside.top; y <= inside.bottom; ++y) {
+    solid_hline(inside.left, inside.right, y, colour);
+  }
 }
 
 void Graphics::xor_box(Box box, std::uint8_t colour) {
-  const int top = std::max(box.top, viewport_.top);
-  const int bottom = std::min(box.bottom, viewport_.bottom);
-  const int left = std::max(box.left, viewport_.left);
-  const int right = std::min(box.right, viewport_.right);
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
+  const Box inside = within_viewport(box);
+  for (int y = inside.top; y <= inside.bottom; ++y) {
+    for (int x = inside.left; x <= inside.right; ++x) {
       if (in_viewport(x, y)) {
         screen_.set(x, y, static_cast<std::uint8_t>(screen_.at(x, y) ^ colour));
       }

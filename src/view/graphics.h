@@ -127,6 +127,8 @@ class Graphics {
   void ellipse_points(Point centre, int x_radius, int y_radius, std::vector<Point>& out) const;
   void fill_spans(const std::vector<Point>& points);
   [[nodiscard]] bool in_viewport(int x, int y) const;
+  // The part of the box (in screen coordinates) inside the viewport; empty when none is.
+  [[nodiscard]] Box within_viewport(Box box) const;
 
   Screen& screen_;
   Image clipboard_;

@@ -7,13 +7,8 @@ set -eu
 source_dir=$1
 build_dir=$2
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/check.sh"
+make_work
 
 # The loop is the README's code from its line ': >convert.log' to its line 'cat convert.log'.
 sed -n '/^: >convert\.log$/,/^cat convert\.log$/p' "$source_dir/README.md" >"$work/loop.sh"

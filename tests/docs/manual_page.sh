@@ -9,32 +9,17 @@ if ! command -v groff >/dev/null 2>&1; then
   exit 77
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/check.sh"
+make_work
 
-groff -man -Tutf8 -ww -z "$page" 2>"$work/groff.err" || {
-  cat "$work/groff.err" >&2
-  echo "FAIL: groff could not format $page" >&2
-  exit 1
-}
-if [ -s "$work/groff.err" ]; then
-  cat "$work/groff.err" >&2
-  echo "FAIL: groff warns about $page" >&2
-  exit 1
-fi
+groff -man -Tutf8 -ww -z "$page" 2>"$work/groff.err" ||
+  fail_showing "$work/groff.err" "groff could not format $page"
+[ ! -s "$work/groff.err" ] || fail_showing "$work/groff.err" "groff warns about $page"
 
 if command -v man >/dev/null 2>&1; then
   LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= man --warnings -l "$page" >"$work/page.txt" \
-    2>"$work/man.err" || {
-    cat "$work/man.err" >&2
-    echo "FAIL: man -l could not show $page" >&2
-    exit 1
-  }
-  if [ -s "$work/man.err" ]; then
-    cat "$work/man.err" >&2
-    echo "FAIL: man warns about $page" >&2
-    exit 1
-  fi
+    2>"$work/man.err" || fail_showing "$work/man.err" "man -l could not show $page"
+  [ ! -s "$work/man.err" ] || fail_showing "$work/man.err" "man warns about $page"
   # Widths in characters, not bytes: the page holds dashes beyond ASCII.
   width=$(LC_ALL=C.UTF-8 wc -L <"$work/page.txt")
   if [ "$width" -gt 80 ]; then
@@ -42,10 +27,7 @@ if command -v man >/dev/null 2>&1; then
     grep -E '^.{81}' "$work/page.txt" >&2 || true
     exit 1
   fi
-  grep -q '^ERRORS$' "$work/page.txt" || {
-    echo "FAIL: no ERRORS section in the page as man shows it" >&2
-    exit 1
-  }
+  grep -q '^ERRORS$' "$work/page.txt" || fail "no ERRORS section in the page as man shows it"
 else
   echo "man is not installed; only groff checked the page"
 fi

@@ -20,6 +20,7 @@ namespace tessarel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::as_ordinary_user;
 using testing::BinaryOptions;
 using testing::ConversionFailure;
 using testing::read_file;
@@ -241,15 +242,11 @@ TEST_P(UnlistableDirectory, EndsTheRunWithAccessDeniedAtTheOpen) {
   dir.write("locked/HELLO1.BBS", "Hello\r\n");
   dir.write("locked/hello1.rip", "an older conversion\r\n");
   const fs::path locked = dir.path() / "locked";
-  BinaryOptions options{.directory = dir.path()};
+  const BinaryOptions options = as_ordinary_user(dir);
   if (geteuid() == 0) {
-    // Root lists any directory: run as an ordinary user who owns the directory, with a copy of
-    // the binary that user can reach wherever the build tree lies.
+    // Root lists any directory: the ordinary user owns the directory.
     fs::permissions(dir.path(), fs::perms::all);
     ASSERT_EQ(::chown(locked.c_str(), 65534, 65534), 0);
-    options.binary = dir.path() / "tessarel";
-    fs::copy_file(TESSAREL_BINARY, options.binary);
-    options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   }
   fs::permissions(locked, fs::perms::owner_write | fs::perms::owner_exec);  // mode 0300
 
@@ -279,15 +276,9 @@ TEST(ConversionEndToEnd, AReadOnlyRipFileIsRefusedAndUntouched) {
   dir.write("HELLO1.RIP", "read only");
   fs::permissions(dir.path() / "HELLO1.RIP",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  BinaryOptions options{.directory = dir.path()};
-  if (geteuid() == 0) {
-    // Root ignores permission bits: run as an ordinary user, as a sysop would, with a copy of
-    // the binary that user can reach wherever the build tree lies.
-    fs::permissions(dir.path(), fs::perms::all);
-    options.binary = dir.path() / "tessarel";
-    fs::copy_file(TESSAREL_BINARY, options.binary);
-    options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-  }
+  // Root ignores permission bits: the run is an ordinary user's, as a sysop's would be.
+  const BinaryOptions options = as_ordinary_user(dir);
+  if (geteuid() == 0) fs::permissions(dir.path(), fs::perms::all);
   const auto run = run_tessarel({"HELLO1.BBS"}, options);
   EXPECT_EQ(run.standard_error,
             "Error 75 at pgm-ctr: 414\n"

@@ -26,6 +26,7 @@ namespace tessarel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::as_ordinary_user;
 using testing::BinaryOptions;
 using testing::eventually;
 using testing::expected_rip;
@@ -59,18 +60,6 @@ int open_writer(testing::RunningBinary& run, const fs::path& fifo) {
     return writer >= 0;
   });
   return writer;
-}
-
-// Runs as an ordinary user where the test runs as root, who ignores permission bits, with a copy
-// of the binary that user can reach wherever the build tree lies.
-BinaryOptions as_ordinary_user(const TempDir& dir) {
-  BinaryOptions options{.directory = dir.path()};
-  if (::geteuid() == 0) {
-    options.binary = dir.path() / "tessarel";
-    fs::copy_file(TESSAREL_BINARY, options.binary);
-    options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-  }
-  return options;
 }
 
 // A conversion that fails after the RIP file was opened leaves the RIP name as it was.

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/rip_header.h"
+#include "support/expected_rip.h"
 #include "view/art_warnings.h"
 #include "view/resources.h"
 #include "view/terminal.h"
@@ -39,30 +39,13 @@ class InputAsEveryFile : public tessarel::view::Resources {
   std::abort();
 }
 
-std::string tessarel_header() {
-  std::string header;
-  for (const std::string_view line :
-       {tessarel::conversion::kHeaderLine1, tessarel::conversion::kHeaderLine2}) {
-    header.append(line).append("\r\n");
-  }
-  header.append(tessarel::conversion::kHeaderLine3Head)
-      .append("Fuzz")
-      .append(tessarel::conversion::kHeaderLine3Tail)
-      .append("\r\n");
-  for (const std::string_view line :
-       {tessarel::conversion::kHeaderLine4, tessarel::conversion::kHeaderLine5}) {
-    header.append(line).append("\r\n");
-  }
-  return header;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   // Half the inputs (by their first byte) go behind the header, so that drawing keeps most of
   // the time.
-  static const std::string header = tessarel_header();
+  static const std::string header = tessarel::testing::rip_header("Fuzz");
   const bool behind_header = size > 0 && (data[0] & 1) != 0;
   const std::string rip_file = behind_header ? header + std::string(bytes) : std::string(bytes);
   InputAsEveryFile files(bytes);

@@ -10,17 +10,12 @@ source_dir=$1
 build_dir=$2
 link=$3
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/check.sh"
+make_work
 
 # cmake --install with a prefix of our choosing.
 cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
-  { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+  fail_showing "$work/install.log" "cmake --install failed"
 installed=$(cd "$work/prefix" && find . -type f | sort)
 expected_installed="./bin/tessarel
 ./bin/tessarel-view
@@ -39,7 +34,7 @@ if ! command -v dpkg-deb >/dev/null 2>&1; then
 fi
 
 cpack -G DEB -B "$work/out" --config "$build_dir/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+  fail_showing "$work/cpack.log" "cpack -G DEB failed"
 set -- "$work"/out/*.deb
 [ $# -eq 1 ] && [ -f "$1" ] || fail "expected one package in $work/out, found: $*"
 deb=$1
@@ -60,8 +55,6 @@ expected_files="./usr/bin/tessarel
 $files
 expected:
 $expected_files"
-grep -q '^-rwxr-xr-x root/root .* \./usr/bin/tessarel$' "$work/contents" ||
-  fail "usr/bin/tessarel is not an executable owned by root: $(grep usr/bin/tessarel "$work/contents")"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tessarel ] || fail "Package: $(field Package)"
@@ -78,16 +71,15 @@ else
 fi
 [ -n "$(field Description)" ] || fail "no Description"
 
-# What is inside: the page as written in docs/, the program as built.
+# Each program executable and owned by root; its page, inside, as written in docs/.
 dpkg-deb -x "$deb" "$work/root"
-gzip -dc "$work/root/usr/share/man/man1/tessarel.1.gz" >"$work/tessarel.1"
-cmp -s "$work/tessarel.1" "$source_dir/docs/tessarel.1" ||
-  fail "the packaged manual page differs from docs/tessarel.1"
-grep -q '^-rwxr-xr-x root/root .* \./usr/bin/tessarel-view$' "$work/contents" ||
-  fail "usr/bin/tessarel-view is not an executable owned by root"
-gzip -dc "$work/root/usr/share/man/man1/tessarel-view.1.gz" >"$work/tessarel-view.1"
-cmp -s "$work/tessarel-view.1" "$source_dir/docs/tessarel-view.1" ||
-  fail "the packaged manual page differs from docs/tessarel-view.1"
+for program in tessarel tessarel-view; do
+  grep -q "^-rwxr-xr-x root/root .* \./usr/bin/$program\$" "$work/contents" ||
+    fail "usr/bin/$program is not an executable owned by root: $(grep "usr/bin/$program" "$work/contents")"
+  gzip -dc "$work/root/usr/share/man/man1/$program.1.gz" >"$work/$program.1"
+  cmp -s "$work/$program.1" "$source_dir/docs/$program.1" ||
+    fail "the packaged manual page differs from docs/$program.1"
+done
 
 # The licence in Debian's machine-readable copyright format: the copyright holder and the
 # permission notice of LICENSE, the notice's lines indented by one blank, an empty line as " .".

@@ -9,18 +9,14 @@ build_dir=$1
 wine=${2:-}
 source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build_dir/CMakeCache.txt")
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$(dirname "$0")/../support/check.sh"
 
 command -v groff >/dev/null 2>&1 || { echo "groff is missing"; exit 77; }
 [ -n "$wine" ] || { echo "wine is missing"; exit 77; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 (cd "$build_dir" && cpack -G ZIP -B "$work/out") >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; fail "cpack -G ZIP failed"; }
+  fail_showing "$work/cpack.log" "cpack -G ZIP failed"
 zip="$work/out/tessarel-1.0-win64.zip"
 [ -f "$zip" ] || fail "no $zip; cpack made: $(ls "$work/out")"
 

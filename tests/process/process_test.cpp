@@ -203,24 +203,30 @@ TEST(Report, AFailingCloseAtTheOrderlyEndIsNotReported) {
   EXPECT_FALSE(program.signals.taken());
 }
 
-TEST(Report, WithoutALocationShowsTheNumberAlone) {
+// A Process on the in-memory platform with no program around it, for the tests that call it
+// directly.
+struct BareProcess {
   testing::VirtualFileSystem files;
-  textfile::ChannelList channels(files, platform::free_store());
-  testing::FakeTerminal screen(/*interactive=*/false);
+  textfile::ChannelList channels{files, platform::free_store()};
+  testing::FakeTerminal screen{/*interactive=*/false};
   testing::FakeClock clock;
-  testing::FakeSpeaker speaker(clock);
-  console::Console console(screen, clock, speaker);
+  testing::FakeSpeaker speaker{clock};
+  console::Console console{screen, clock, speaker};
   testing::FakeSignals signals;
   testing::FakeUserTerminal terminal;
-  Process process(channels, console, signals, terminal);
+  Process process{channels, console, signals, terminal};
+};
+
+TEST(Report, WithoutALocationShowsTheNumberAlone) {
+  BareProcess bare;
 
   int status = -1;
   try {
-    process.report(RunTimeError(errors::kOutOfMemory));
+    bare.process.report(RunTimeError(errors::kOutOfMemory));
   } catch (const ProcessEnd& end) {
     status = end.status;
   }
-  EXPECT_EQ(screen.output(), "Error 7\ntessarel: out of memory\n");
+  EXPECT_EQ(bare.screen.output(), "Error 7\ntessarel: out of memory\n");
   EXPECT_EQ(status, errors::kOutOfMemory);
 }
 
@@ -233,25 +239,17 @@ TEST(OrderlyEnd, AfterTheLastStepReturnsTheStatusThroughTheDriver) {
   } cases[] = {{"HELLO1.BBS", kConverted}, {"", kUsageShown}};
   for (const auto& test : cases) {
     SCOPED_TRACE(test.command_line);
-    testing::VirtualFileSystem files;
-    files.add_file("TESSAREL.CFG", "\r\nThe Board\r\n");
-    files.add_file("HELLO1.BBS", "Hello\r\n");
-    textfile::ChannelList channels(files, platform::free_store());
-    testing::FakeTerminal screen(/*interactive=*/false);
-    testing::FakeClock clock;
-    testing::FakeSpeaker speaker(clock);
-    console::Console console(screen, clock, speaker);
-    testing::FakeSignals signals;
-    signals.take_over();
-    testing::FakeUserTerminal terminal;
-    Process process(channels, console, signals, terminal);
+    BareProcess bare;
+    bare.files.add_file("TESSAREL.CFG", "\r\nThe Board\r\n");
+    bare.files.add_file("HELLO1.BBS", "Hello\r\n");
+    bare.signals.take_over();
     strings::StringSpace space;
-    conversion::Driver driver(process, console, channels, space, test.command_line);
+    conversion::Driver driver(bare.process, bare.console, bare.channels, space, test.command_line);
 
     int status = -1;
     EXPECT_NO_THROW(status = driver.run());
     EXPECT_EQ(status, test.status);
-    EXPECT_FALSE(signals.taken()) << "the orderly end gave the signals back";
+    EXPECT_FALSE(bare.signals.taken()) << "the orderly end gave the signals back";
   }
 }
 

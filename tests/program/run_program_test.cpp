@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "conversion/driver.h"
-#include "conversion/rip_header.h"
 #include "support/conversion_failures.h"
 #include "support/copy_model.h"
 #include "support/expected_rip.h"
@@ -164,10 +163,8 @@ TEST_P(Configurations, GiveThePrefixAndTheTitleLine) {
     EXPECT_FALSE(program.files.exists(c.prefix + "ART.RIP"));
     return;
   }
-  const std::string expected = std::string(kHeaderLine1) + "\r\n" + std::string(kHeaderLine2) +
-                               "\r\n" + c.line3 + "\r\n" + std::string(kHeaderLine4) + "\r\n" +
-                               std::string(kHeaderLine5) + "\r\nart\r\n";
-  EXPECT_EQ(program.files.content(c.prefix + "ART.RIP"), expected);
+  EXPECT_EQ(program.files.content(c.prefix + "ART.RIP"),
+            testing::rip_header_with_line3(c.line3) + "art\r\n");
 }
 
 const std::string kHead = "!|1U060900000000<>";

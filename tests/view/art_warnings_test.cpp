@@ -9,21 +9,18 @@
 #include <vector>
 
 #include "conversion/rip_header.h"
+#include "support/expected_rip.h"
+#include "view_test_support.h"
 
 namespace tessarel::view {
 namespace {
 
-std::string header(const std::string& title) {
-  return std::string(conversion::kHeaderLine1) + "\r\n" + std::string(conversion::kHeaderLine2) +
-         "\r\n" + std::string(conversion::kHeaderLine3Head) + title +
-         std::string(conversion::kHeaderLine3Tail) + "\r\n" +
-         std::string(conversion::kHeaderLine4) + "\r\n" + std::string(conversion::kHeaderLine5) +
-         "\r\n";
-}
+using tessarel::testing::rip_header;
+using testing::cut_warning;
 
 // A RIP file as tessarel writes it: the header, then each display line with CR LF.
 std::string rip_file(const std::vector<std::string>& lines) {
-  std::string data = header("The Lighthouse");
+  std::string data = rip_header("The Lighthouse");
   for (const std::string& line : lines) data += line + "\r\n";
   return data;
 }
@@ -39,18 +36,6 @@ std::vector<std::string> warnings_of(const std::string& data) {
   return receive_with_warnings(terminal, data);
 }
 
-// The warning about cut text: how many characters went past the edge, in how many lines, and the
-// widest line.
-std::string cut(const std::string& characters, const std::string& lines, int line, int columns) {
-  std::string text = characters;
-  text += " cut at the text window's right edge (82 columns) in ";
-  text += lines;
-  text += ", the widest display line " + std::to_string(line);
-  text += " at " + std::to_string(columns);
-  text += " columns; convert with TESSAREL_COLUMNS=80 to fit the art to 80 columns";
-  return text;
-}
-
 TEST(ArtWarnings, FollowTheTextWindowOfTheHeader) {
   const std::string x82(82, 'x');
   struct Case {
@@ -61,18 +46,18 @@ TEST(ArtWarnings, FollowTheTextWindowOfTheHeader) {
   const std::vector<Case> cases = {
       {"80-column art", {std::string(80, '#'), "\x1b[1;31m" + std::string(80, '#')}, {}},
       {"a line as wide as the window", {x82}, {}},
-      {"one column more", {"ok", x82 + "y"}, {cut("1 character", "1 display line", 2, 83)}},
+      {"one column more", {"ok", x82 + "y"}, {cut_warning("1 character", "1 display line", 2, 83)}},
       {"the widest of several, the first of equals",
        {x82 + "yy", "short", x82 + std::string(20, 'y'), x82 + std::string(20, 'y')},
-       {cut("42 characters", "3 display lines", 3, 102)}},
+       {cut_warning("42 characters", "3 display lines", 3, 102)}},
       // Colours change past the edge without bringing the text back; a cursor move forward
       // counts its columns, and the character after it (drawn on the last column) is cut too.
       {"colours past the edge",
        {x82 + "\x1b[31myy\x1b[0m"},
-       {cut("2 characters", "1 display line", 1, 84)}},
+       {cut_warning("2 characters", "1 display line", 1, 84)}},
       {"a move forward past the edge",
        {std::string(80, 'x') + "\x1b[10Cy"},
-       {cut("1 character", "1 display line", 1, 91)}},
+       {cut_warning("1 character", "1 display line", 1, 91)}},
       {"a move forward within the window", {"\x1b[70Cy"}, {}},
       // A carriage return inside a line would end it in tessarel; a move back brings text in.
       {"back to the left edge", {x82 + "\x1b[82Dshort"}, {}},
@@ -103,7 +88,7 @@ TEST(ArtWarnings, ComeInTheOrderCutScrollStaircase) {
   ASSERT_EQ(warnings.size(), 3u);
   // 8 of the w's are cut; the line feed keeps the column, past the edge: the "x" after it stands
   // in column 91 and is cut too.
-  EXPECT_EQ(warnings[0], cut("9 characters", "1 display line", 5, 91));
+  EXPECT_EQ(warnings[0], cut_warning("9 characters", "1 display line", 5, 91));
   // The line feed in display line 5 takes a row of its own: 36 rows in all.
   EXPECT_EQ(warnings[1].substr(0, 52), "3 rows scroll out of the top of the text window (34 ");
   EXPECT_NE(warnings[1].find("from display line 33 on"), std::string::npos) << warnings[1];
@@ -116,16 +101,16 @@ TEST(ArtWarnings, OnlyForARipFileOfTessarels) {
   std::string other_header = rip_file({});
   other_header.replace(other_header.find("w04042D1101"), 11, "w04042D1100");
   for (const std::string& data :
-       {wide, "!|*\r\n" + wide, other_header + wide, header("").substr(2) + wide}) {
+       {wide, "!|*\r\n" + wide, other_header + wide, rip_header("").substr(2) + wide}) {
     EXPECT_EQ(warnings_of(data), std::vector<std::string>{}) << data.substr(0, 40);
   }
   // The header alone, and one with an empty title, are tessarel's.
-  EXPECT_EQ(warnings_of(header("")), std::vector<std::string>{});
-  EXPECT_EQ(warnings_of(header("") + wide).size(), 1u);
+  EXPECT_EQ(warnings_of(rip_header("")), std::vector<std::string>{});
+  EXPECT_EQ(warnings_of(rip_header("") + wide).size(), 1u);
 }
 
 TEST(ArtWarnings, TheHeaderIsItsFiveLinesWithTheirEnds) {
-  const std::string full = header("Board <b> & co");
+  const std::string full = rip_header("Board <b> & co");
   EXPECT_EQ(tessarel_header_length(full + "art\r\n"), full.size());
   EXPECT_EQ(tessarel_header_length(full), full.size());
   std::string lf_ends = full;

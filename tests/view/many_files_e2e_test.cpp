@@ -106,14 +106,7 @@ TEST(ManyFiles, WarnsWhatTheTextWindowDoesToTheSampleArt) {
     std::string warnings;
   };
   const auto cut = [](std::string_view characters, std::string_view lines, int line, int width) {
-    std::string text = "warning: ";
-    text += characters;
-    text += " cut at the text window's right edge (82 columns) in ";
-    text += lines;
-    text += ", the widest display line " + std::to_string(line);
-    text += " at " + std::to_string(width);
-    text += " columns; convert with TESSAREL_COLUMNS=80 to fit the art to 80 columns\n";
-    return text;
+    return "warning: " + testing::cut_warning(characters, lines, line, width) + "\n";
   };
   for (const Case& c : {
            Case{"art/burps/bs-alove.RIP",

@@ -2,6 +2,7 @@
 // stay inside the window, text past the right edge is cut (or wrapped), the window scrolls.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -167,39 +168,48 @@ TEST(TextWindow, AnsiColoursMapToEgaWithBoldBrightAndBlinkAsItsColour) {
   }
 }
 
+// A text and where the text window's cursor then is: its column and row, counted from 0.
+struct CursorCase {
+  const char* text;
+  int column;
+  int row;
+};
+
+// Draws each text in the window and checks where the cursor ends up.
+void expect_cursors(const std::string& window, std::initializer_list<CursorCase> cases) {
+  for (const CursorCase& c : cases) {
+    const Terminal t = testing::drawn(window + c.text);
+    const char* shown = c.text[0] == '\x1b' ? c.text + 1 : c.text;
+    EXPECT_EQ(t.text_window().column(), c.column) << shown;
+    EXPECT_EQ(t.text_window().row(), c.row) << shown;
+  }
+}
+
 TEST(TextWindow, ControlCharactersMoveTheCursor) {
   // A window at columns 5-24, rows 3-12 of 8x8 cells.
-  const std::string window = red_screen_and_window("w05030O0C00");
-  struct Case {
-    const char* text;
-    int column;
-    int row;
-  };
-  for (const Case& c :
-       {Case{"abc", 3, 0}, Case{"abc\r", 0, 0}, Case{"abc\n", 3, 1}, Case{"abc\r\n\r\n", 0, 2},
-        Case{"abc\b\b", 1, 0}, Case{"\b", 0, 0}, Case{"a\t", 8, 0}, Case{"a\t\t\t\t", 19, 0}}) {
-    const Terminal t = testing::drawn(window + c.text);
-    EXPECT_EQ(t.text_window().column(), c.column) << c.text;
-    EXPECT_EQ(t.text_window().row(), c.row) << c.text;
-  }
+  expect_cursors(red_screen_and_window("w05030O0C00"), {{"abc", 3, 0},
+                                                        {"abc\r", 0, 0},
+                                                        {"abc\n", 3, 1},
+                                                        {"abc\r\n\r\n", 0, 2},
+                                                        {"abc\b\b", 1, 0},
+                                                        {"\b", 0, 0},
+                                                        {"a\t", 8, 0},
+                                                        {"a\t\t\t\t", 19, 0}});
 }
 
 TEST(TextWindow, CursorSequencesCountFromTheWindowAndStayInIt) {
   const std::string window = red_screen_and_window("w05030O0C00");  // 20 columns, 10 rows
-  struct Case {
-    const char* text;
-    int column;
-    int row;
-  };
-  for (const Case& c :
-       {Case{"\x1b[4;7H", 6, 3}, Case{"\x1b[H", 0, 0}, Case{"\x1b[99;99H", 19, 9},
-        Case{"\x1b[3;3f\x1b[2A", 2, 0}, Case{"\x1b[3;3H\x1b[9A", 2, 0}, Case{"\x1b[5B", 0, 5},
-        Case{"\x1b[50B", 0, 9}, Case{"\x1b[C", 1, 0}, Case{"\x1b[40C", 19, 0},
-        Case{"\x1b[10C\x1b[4D", 6, 0}, Case{"\x1b[3;4H\x1b[s\x1b[H\x1b[u", 3, 2}}) {
-    const Terminal t = testing::drawn(window + c.text);
-    EXPECT_EQ(t.text_window().column(), c.column) << c.text + 1;
-    EXPECT_EQ(t.text_window().row(), c.row) << c.text + 1;
-  }
+  expect_cursors(window, {{"\x1b[4;7H", 6, 3},
+                          {"\x1b[H", 0, 0},
+                          {"\x1b[99;99H", 19, 9},
+                          {"\x1b[3;3f\x1b[2A", 2, 0},
+                          {"\x1b[3;3H\x1b[9A", 2, 0},
+                          {"\x1b[5B", 0, 5},
+                          {"\x1b[50B", 0, 9},
+                          {"\x1b[C", 1, 0},
+                          {"\x1b[40C", 19, 0},
+                          {"\x1b[10C\x1b[4D", 6, 0},
+                          {"\x1b[3;4H\x1b[s\x1b[H\x1b[u", 3, 2}});
   // Text goes where the cursor was put: row 4, column 7 of the window.
   const Terminal t = testing::drawn(window + "\x1b[4;7HQ");
   EXPECT_TRUE(cell_is(t, 5, 3, 8, 6, 3, 'Q', 7, 0));

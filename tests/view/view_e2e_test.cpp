@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/rip_header.h"
+#include "support/expected_rip.h"
 #include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
 #include "test_font_file.h"
@@ -22,10 +22,7 @@ using tessarel::testing::TempDir;
 using testing::run_view;
 
 const std::string kScene =
-    std::string(conversion::kHeaderLine1) + "\r\n" + std::string(conversion::kHeaderLine2) +
-    "\r\n" + std::string(conversion::kHeaderLine3Head) + "The Lighthouse" +
-    std::string(conversion::kHeaderLine3Tail) + "\r\n" + std::string(conversion::kHeaderLine4) +
-    "\r\n" + std::string(conversion::kHeaderLine5) + "\r\n\x1b[1;33mHello, caller\r\n";
+    tessarel::testing::rip_header("The Lighthouse") + "\x1b[1;33mHello, caller\r\n";
 
 TEST(ViewBinary, HelpAndVersion) {
   const TempDir dir;

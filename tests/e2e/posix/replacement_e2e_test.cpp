@@ -319,16 +319,11 @@ TEST(ReplacementEndToEnd, ASharedStickyDirectoryHasAnotherUsersRipFileRewrittenI
   dir.write("HELLO1.BBS", "Hello\r\n");
   const fs::path rip = dir.write("HELLO1.RIP", kOldRip);
   ASSERT_EQ(::chmod(rip.c_str(), 0666), 0);  // root's, which the user may write
-  const fs::path binary = dir.path() / "tessarel";
-  fs::copy_file(TESSAREL_BINARY, binary);
+  const testing::BinaryOptions options = testing::as_ordinary_user(dir);
   fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
   const ino_t old_inode = inode_of(rip);
 
-  const auto run = run_tessarel(
-      {"HELLO1.BBS"},
-      {.directory = dir.path(),
-       .wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"},
-       .binary = binary});
+  const auto run = run_tessarel({"HELLO1.BBS"}, options);
 
   EXPECT_EQ(run.exit_status, 0) << run.standard_error;
   EXPECT_EQ(dir.read("HELLO1.RIP"), expected_rip("T", "Hello\r\n"));

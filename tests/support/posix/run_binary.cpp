@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -112,6 +113,16 @@ BinaryRun RunningBinary::wait(std::chrono::milliseconds limit) {
 
 BinaryRun run_tessarel(const std::vector<std::string>& arguments, const BinaryOptions& options) {
   return start_tessarel(arguments, options)->wait();
+}
+
+BinaryOptions as_ordinary_user(const TempDir& dir) {
+  BinaryOptions options{.directory = dir.path()};
+  if (::geteuid() == 0) {
+    options.binary = dir.path() / "tessarel";
+    std::filesystem::copy_file(TESSAREL_BINARY, options.binary);
+    options.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
+  return options;
 }
 
 }  // namespace tessarel::testing

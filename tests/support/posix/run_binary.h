@@ -56,4 +56,9 @@ std::unique_ptr<RunningBinary> start_tessarel(const std::vector<std::string>& ar
 // Runs it to its end.
 BinaryRun run_tessarel(const std::vector<std::string>& arguments, const BinaryOptions& options);
 
+// Options that run the binary in `dir` as an ordinary user (65534) where the test runs as root,
+// who ignores permission bits: through setpriv, with a copy of the binary in `dir` that the user
+// can reach wherever the build tree lies. Elsewhere the binary runs as it is, as the test's user.
+BinaryOptions as_ordinary_user(const TempDir& dir);
+
 }  // namespace tessarel::testing
