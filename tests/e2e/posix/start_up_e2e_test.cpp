@@ -70,13 +70,20 @@ bool start_refused(const testing::BinaryRun& run, const testing::TempDir& dir) {
 
 TEST_F(UnderADataLimit, EveryLowLimitEndsTheRunAsTheProgramSays) {
   // From where the loader can barely map the program to where start-up has room to spare: a
-  // limit anywhere in between must end the run as the program says, or refuse to start it.
+  // limit anywhere in between must end the run as the program says, or refuse to start it; and
+  // only below every limit the program started under, since more room never stops a start that
+  // less room allowed (a crash of the program's own under a limit is not taken for a refusal).
   int too_big = 0;
+  int started_at = 0;  // the lowest limit the program started under, 0 before any
   for (int limit = 100'000; limit <= 400'000; limit += 5'000) {
     SCOPED_TRACE("data limit " + std::to_string(limit));
     const auto run = run_with(limit);
     ASSERT_FALSE(run.timed_out);
-    if (start_refused(run, dir)) continue;
+    if (start_refused(run, dir)) {
+      EXPECT_EQ(started_at, 0) << "refused to start although it started under " << started_at;
+      continue;
+    }
+    if (started_at == 0) started_at = limit;
     if (run.exit_status == 1) {
       EXPECT_EQ(run.standard_output, "Program too big");
       EXPECT_EQ(run.standard_error, "");
