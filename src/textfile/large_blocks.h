@@ -38,7 +38,10 @@ inline constexpr std::size_t kWriteRecords = 4096;
 struct LargeBlockFailed {};
 
 // Whether the input channel's block holds, from its read position on, every byte that reading
-// the line there in blocks of kBlockLength would read.
+// the line there in blocks of kBlockLength would read: the blocks from the line's start up to the
+// one with the last byte looked at (the byte after its carriage return, its end-of-data byte, or
+// the byte that makes it too long). A failure on the way is then met at the line's start, where
+// the small blocks meet it too.
 [[nodiscard]] bool holds_line_ahead(const InputChannel& channel) noexcept;
 
 // The copy's read side, held by the input channel: the large block (kLargeBlockLength bytes from

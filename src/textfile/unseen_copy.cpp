@@ -18,11 +18,6 @@ bool reaches_block_of(const InputChannel& channel, std::size_t last) noexcept {
          channel.buffered().size() >= (last / kBlockLength + 1) * kBlockLength;
 }
 
-// Whether the large block holds, from the read position on, every byte that reading the line
-// there in blocks of kBlockLength would read: the blocks from the line's start up to the one
-// with the last byte looked at (the byte after its carriage return, its end-of-data byte, or the
-// byte that makes it too long). A failure on the way is then met at the line's start, where the
-// small blocks meet it too.
 }  // namespace
 
 bool holds_line_ahead(const InputChannel& channel) noexcept {

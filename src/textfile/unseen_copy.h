@@ -27,8 +27,8 @@ void copy_held_lines(ChannelList& channels, ChannelNumber input, ChannelNumber o
                      WriteTag text_tag, WriteTag end_tag);
 
 // Reading in a large block (ahead, or a stream's): the line at the read position when the block
-// holds it whole with the
-// byte after its line end, consumed with its line end; nullopt otherwise, nothing consumed.
+// holds it whole with the byte after its line end, consumed with its line end; nullopt otherwise,
+// nothing consumed.
 std::optional<std::string_view> take_held_line(InputChannel& channel);
 
 // Makes `read` at the input channel's line start; when a large read fails on the way, the channel
