@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "view/font_8x8.h"
@@ -177,10 +178,39 @@ void Graphics::plot(int x, int y, std::uint8_t colour, bool use_write_mode) {
   }
 }
 
-void Graphics::plot_fill(int x, int y) {
-  if (!in_viewport(x, y)) return;
-  const bool on = ((fill_pattern_[static_cast<std::size_t>(y & 7)] >> (7 - (x & 7))) & 1) != 0;
-  screen_.set(x, y, on ? fill_colour_ : 0);
+bool Graphics::clip_run(int y, int& left, int& right) const {
+  if (!viewport_defined_ || y < viewport_.top || y > viewport_.bottom) return false;
+  left = std::max(left, viewport_.left);
+  right = std::min(right, viewport_.right);
+  return left <= right;
+}
+
+void Graphics::fill_run(int y, int left, int right) {
+  // Pixel x,y takes bit x%8 of pattern row y%8: the fill colour where it is set, 0 where not.
+  const std::uint8_t bits = fill_pattern_[static_cast<std::size_t>(y & 7)];
+  if (bits == 0xFF || bits == 0) {
+    solid_run(y, left, right, bits == 0 ? 0 : fill_colour_, false);
+    return;
+  }
+  // The row's eight pixels twice over: the eight from any phase start at that offset.
+  std::array<std::uint8_t, 16> pixels{};
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = ((bits >> (7 - (i % 8))) & 1) != 0 ? fill_colour_ : 0;
+  }
+  const std::uint8_t* const phase = pixels.data() + (left & 7);
+  std::uint8_t* out = screen_.row(y) + left;
+  auto rest = static_cast<std::size_t>(right - left + 1);
+  for (; rest >= 8; rest -= 8, out += 8) std::memcpy(out, phase, 8);
+  std::memcpy(out, phase, rest);
+}
+
+void Graphics::solid_run(int y, int left, int right, std::uint8_t colour, bool xor_onto) {
+  std::uint8_t* const row = screen_.row(y);
+  if (!xor_onto) {
+    std::memset(row + left, colour, static_cast<std::size_t>(right - left + 1));
+    return;
+  }
+  for (int x = left; x <= right; ++x) row[x] = static_cast<std::uint8_t>(row[x] ^ colour);
 }
 
 void Graphics::pixel(Point p) { plot(viewport_.left + p.x, viewport_.top + p.y, colour_, false); }
@@ -324,9 +354,8 @@ void Graphics::bar(Point a, Point b) {
   const Box box =
       within_viewport(Box{viewport_.left + std::min(a.x, b.x), viewport_.top + std::min(a.y, b.y),
                           viewport_.left + std::max(a.x, b.x), viewport_.top + std::max(a.y, b.y)});
-  for (int y = box.top; y <= box.bottom; ++y) {
-    for (int x = box.left; x <= box.right; ++x) plot_fill(x, y);
-  }
+  if (box.left > box.right) return;
+  for (int y = box.top; y <= box.bottom; ++y) fill_run(y, box.left, box.right);
 }
 
 void Graphics::polygon(const std::vector<Point>& points, bool closed) {
@@ -367,7 +396,7 @@ void Graphics::fill_spans(const std::vector<Point>& points) {
     for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
       const auto from = static_cast<int>(std::max<long long>(crossings[i], viewport_.left));
       const auto to = static_cast<int>(std::min<long long>(crossings[i + 1], viewport_.right));
-      for (int x = from; x <= to; ++x) plot_fill(x, y);
+      if (from <= to) fill_run(y, from, to);
     }
   }
 }
@@ -439,7 +468,7 @@ void Graphics::flood_fill(Point seed, int border) {
     // The terminals leave the viewport's last pixel, its lower right corner, unfilled.
     const int right =
         run.y == viewport_.bottom && run.right == viewport_.right ? run.right - 1 : run.right;
-    for (int x = run.left; x <= right; ++x) plot_fill(x, run.y);
+    if (run.left <= right) fill_run(run.y, run.left, right);
   }
 }
 
@@ -568,7 +597,7 @@ void Graphics::filled_ellipse(Point centre, int x_radius, int y_radius) {
     const int half = static_cast<int>(std::lround(x_radius * std::sqrt(std::max(0.0, 1 - t * t))));
     const int from = std::max(c.x - half, viewport_.left);
     const int to = std::min(c.x + half, viewport_.right);
-    for (int x = from; x <= to; ++x) plot_fill(x, y);
+    if (from <= to) fill_run(y, from, to);
   }
   ellipse_arc(centre, 0, 360, x_radius, y_radius);
 }
@@ -730,7 +759,7 @@ void Graphics::stroked_label(const StrokeFont& font, Point at, std::string_view 
 void Graphics::erase_viewport() {
   if (!viewport_defined_) return;
   for (int y = viewport_.top; y <= viewport_.bottom; ++y) {
-    for (int x = viewport_.left; x <= viewport_.right; ++x) screen_.set(x, y, 0);
+    solid_run(y, viewport_.left, viewport_.right, 0, false);
   }
 }
 
@@ -781,11 +810,14 @@ void Graphics::put_image(const Image& image, Point top_left, int mode) {
 }
 
 void Graphics::solid_hline(int left, int right, int y, std::uint8_t colour) {
-  for (int x = left; x <= right; ++x) plot(x, y, colour, false);
+  if (clip_run(y, left, right)) solid_run(y, left, right, colour, false);
 }
 
 void Graphics::solid_vline(int x, int top, int bottom, std::uint8_t colour) {
-  for (int y = top; y <= bottom; ++y) plot(x, y, colour, false);
+  if (!viewport_defined_ || x < viewport_.left || x > viewport_.right) return;
+  for (int y = std::max(top, viewport_.top); y <= std::min(bottom, viewport_.bottom); ++y) {
+    screen_.set(x, y, colour);
+  }
 }
 
 Box Graphics::within_viewport(Box box) const {
@@ -801,13 +833,11 @@ void Graphics::solid_bar(Box box, std::uint8_t colour) {
 }
 
 void Graphics::xor_box(Box box, std::uint8_t colour) {
+  if (!viewport_defined_) return;
   const Box inside = within_viewport(box);
+  if (inside.left > inside.right) return;
   for (int y = inside.top; y <= inside.bottom; ++y) {
-    for (int x = inside.left; x <= inside.right; ++x) {
-      if (in_viewport(x, y)) {
-        screen_.set(x, y, static_cast<std::uint8_t>(screen_.at(x, y) ^ colour));
-      }
-    }
+    solid_run(y, inside.left, inside.right, colour, true);
   }
 }
 

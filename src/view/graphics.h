@@ -121,7 +121,14 @@ class Graphics {
 
  private:
   void plot(int x, int y, std::uint8_t colour, bool use_write_mode);
-  void plot_fill(int x, int y);
+  // The part of the run left..right of row y (screen coordinates) inside the viewport, in left
+  // and right; false when no pixel of it is.
+  [[nodiscard]] bool clip_run(int y, int& left, int& right) const;
+  // Pixels left..right of row y, all inside the viewport, in the fill pattern and colour.
+  void fill_run(int y, int left, int right);
+  // Pixels left..right of row y, all inside the viewport, in one colour, or that colour XORed
+  // onto them.
+  void solid_run(int y, int left, int right, std::uint8_t colour, bool xor_onto);
   void thin_line(Point from, Point to, unsigned& pattern_bit);
   bool clip_to_viewport(Point& a, Point& b) const;
   void ellipse_points(Point centre, int x_radius, int y_radius, std::vector<Point>& out) const;

@@ -44,13 +44,15 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-std::string commands(const Case& c, const std::string& label, int orientation = 2) {
+// The style and the button, its face's top left at x,y of the viewport, 91 wide.
+std::string commands(const Case& c, const std::string& label, int orientation = 2, int x = 100,
+                     int y = 100) {
   const std::string style = "1B0000" + mega(orientation, 2) + mega(c.flags, 4) + mega(c.bevel, 2) +
                             mega(kFore, 2) + mega(kBack, 2) + mega(kBright, 2) + mega(kDark, 2) +
                             mega(kSurface, 2) + "00" + mega(c.flags2, 2) + mega(kUnderline, 2) +
                             mega(kCorner, 2) + "000000";
-  const std::string button = "1U" + mega(100, 2) + mega(100, 2) + mega(191, 2) +
-                             mega(100 + c.height, 2) + mega(c.hot_key, 2) +
+  const std::string button = "1U" + mega(x, 2) + mega(y, 2) + mega(x + 91, 2) +
+                             mega(y + c.height, 2) + mega(c.hot_key, 2) +
                              std::to_string(c.selected) + "0<>" + label + "<>";
   return "!|*|" + style + "|" + button + "\r\n";
 }
@@ -80,12 +82,11 @@ std::pair<int, int> chisel_inset(int height) {
   return {6, 5};
 }
 
-Expected expected(const Case& c, const std::string& label) {
+// The expected screen of the button with its face's top left at l,t of the screen.
+Expected expected(const Case& c, const std::string& label, int l = 100, int t = 100) {
   Expected e;
-  const int l = 100;
-  const int t = 100;
-  const int r = 190;
-  const int b = 100 + c.height - 1;
+  const int r = l + 90;
+  const int b = t + c.height - 1;
   for (int y = t; y <= b; ++y) e.hline(l, r, y, kSurface);
   const int bevel = (c.flags & 512) != 0 ? std::max(c.bevel, 1) : 0;
   if (bevel > 0) e.ring(l - bevel, t - bevel, r + bevel, b + bevel, bevel, kBright, kDark);
@@ -169,6 +170,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"highlight", kPlain | kMouse, 0, 19, 2, 'a'},
         Case{"selected", kPlain | kBevel | kMouse, 3, 19, 0, 0, 1}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(ButtonInAViewport, IsCutAtTheViewportsSides) {
+  // A selected button with a bevel and a recess, its face (42,32)-(132,50) at 2,2 of a viewport
+  // from (40,30): the recess (to 37,27-137,55) and the bevel reach past the viewport's left and
+  // top sides, the face and the selection's XOR past its right side, and in the second viewport
+  // the face and the label past its bottom side too. Only what is inside is drawn.
+  const Case c{"cut", kPlain | kBevel | kMouse | 16, 3, 19, 0, 0, 1};
+  for (const int bottom : {56, 45}) {
+    std::string data = commands(c, "Board", 2, 2, 2);
+    data.insert(4, "v" + mega(40, 2) + mega(30, 2) + mega(120, 2) + mega(bottom, 2) + "|");
+    Expected e = expected(c, "Board", 42, 32);
+    for (int y = 0; y < Screen::kHeight; ++y) {
+      for (int x = 0; x < Screen::kWidth; ++x) {
+        if (x < 40 || x > 120 || y < 30 || y > bottom) e.set(x, y, 0);
+      }
+    }
+    testing::expect_pixels(testing::drawn(data).screen(), e, "bottom " + std::to_string(bottom));
+  }
+}
 
 TEST(StrokedLabel, IsMeasuredAndDrawnInTheFontAtTheTextSize) {
   // The test font at size 4 (1/1): 'A' 8 wide, up 10 units from its origin and 6 along the top;

@@ -133,6 +133,29 @@ TEST(FloodFill, FillsTheSameRegionAgainAndLeavesTheScreensLastPixel) {
   EXPECT_EQ(at(t, 639, 349), 0);
 }
 
+TEST(Bar, ThePatternStaysFixedToTheScreenWhereTheViewportStartsAndCutsIt) {
+  // The screen in colour 1, then pattern 4 (slashes: E0 C1 83 07 0E 1C 38 70) in colour 5 as
+  // bars larger than two viewports, (13,5)-(33,9) and (21,21)-(26,22): each row of a bar starts
+  // off the pattern's eight-pixel phase and is cut at the viewport's right side. '1' is left
+  // as it was, '5' and '0' are the pattern's set and clear pixels.
+  const Terminal t =
+      testing::drawn(scene("S0101|B0000HR9P|v0D050X09|S0405|B00001414|v0L0L0Q0M|B00000909"));
+  const auto expect_rows = [&](int left, int top, const std::vector<std::string>& rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      for (std::size_t c = 0; c < rows[r].size(); ++c) {
+        const int x = left + static_cast<int>(c);
+        const int y = top + static_cast<int>(r);
+        EXPECT_EQ(at(t, x, y), rows[r][c] - '0') << x << "," << y;
+      }
+    }
+  };
+  expect_rows(12, 4,
+              {"11111111111111111111111", "15000005550000055500001", "10000055500000555000001",
+               "10000555000005550000051", "10005550000055500000551", "10055500000555000005551",
+               "11111111111111111111111"});
+  expect_rows(20, 20, {"11111111", "15000001", "10000051", "11111111"});
+}
+
 TEST(Line, PatternsStartAtTheUpperEnd) {
   // Dotted (3333: 0011 repeated) from (10,20) to (10,5), drawn from the upper end y=5.
   const Terminal t = testing::drawn(scene("c0F|=01000001|L0A0K0A05"));
