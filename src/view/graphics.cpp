@@ -46,11 +46,13 @@ bool on_arc(double angle, int start, int end) {
   return angle >= from || angle <= to;
 }
 
-// A flood fill's region as it is found: one run of pixels on one row.
+// A flood fill's region as it is found: one run of pixels on one row, and the run in the row
+// above or below that it was found from (none for the seed's run).
 struct FillRun {
-  int y;
-  int left;
-  int right;
+  std::int16_t y;
+  std::int16_t left;
+  std::int16_t right;
+  std::int32_t parent;
 };
 
 // The pixels a flood fill has taken so far, one bit each for the whole screen. It is made once
@@ -69,20 +71,24 @@ class FillMask {
   static std::size_t index(int x, int y) {
     return (static_cast<std::size_t>(y) * Screen::kWidth) + static_cast<std::size_t>(x);
   }
-  // The bits of a run, a word at a time.
+  // The bits of a run: the first and last words in part, those between whole.
   void set(int y, int left, int right, bool on) {
     const std::size_t first = index(left, y);
     const std::size_t last = index(right, y);
-    for (std::size_t word = first / 64; word <= last / 64; ++word) {
-      const std::size_t from = word == first / 64 ? first % 64 : 0;
-      const std::size_t to = word == last / 64 ? last % 64 : 63;
-      const std::uint64_t mask = (~std::uint64_t{0} >> (63 - to)) & (~std::uint64_t{0} << from);
-      if (on) {
-        words_[word] |= mask;
-      } else {
-        words_[word] &= ~mask;
-      }
+    const std::size_t last_word = last / 64;
+    const std::uint64_t head = ~std::uint64_t{0} << (first % 64);
+    const std::uint64_t tail = ~std::uint64_t{0} >> (63 - (last % 64));
+    const auto apply = [&](std::size_t word, std::uint64_t bits) {
+      words_[word] = on ? (words_[word] | bits) : (words_[word] & ~bits);
+    };
+    std::size_t word = first / 64;
+    if (word == last_word) {
+      apply(word, head & tail);
+      return;
     }
+    apply(word, head);
+    for (++word; word < last_word; ++word) words_[word] = on ? ~std::uint64_t{0} : 0;
+    apply(last_word, tail);
   }
 
   std::vector<std::uint64_t> words_ = std::vector<std::uint64_t>(
@@ -436,31 +442,59 @@ void Graphics::flood_fill(Point seed, int border) {
       for (const FillRun& run : runs) mask.remove(run.y, run.left, run.right);
     }
   } const clear(taken, runs);
-  const auto open = [&](int x, int y) {
-    return screen_.at(x, y) != border_colour && !taken.has(x, y);
+  // A run is the whole stretch of a row between pixels of the border colour (or the viewport's
+  // sides): a stretch is taken all at once or not at all, so one pixel of it tells which, and
+  // the border colour alone bounds it.
+  const int first = viewport_.left;
+  const int last = viewport_.right;
+  // The right end of the stretch of a row that x is on.
+  const auto stretch_end = [&](const std::uint8_t* row, int x) {
+    const void* const border_at =
+        std::memchr(row + x + 1, border_colour, static_cast<std::size_t>(last - x));
+    return border_at == nullptr
+               ? last
+               : static_cast<int>(static_cast<const std::uint8_t*>(border_at) - row) - 1;
   };
-  std::vector<Point> stack{{sx, sy}};
-  while (!stack.empty()) {
-    const Point p = stack.back();
-    stack.pop_back();
-    if (!open(p.x, p.y)) continue;
-    int left = p.x;
-    int right = left;
-    while (left > viewport_.left && open(left - 1, p.y)) --left;
-    while (right < viewport_.right && open(right + 1, p.y)) ++right;
-    runs.push_back(FillRun{p.y, left, right});
-    taken.add(p.y, left, right);
+  // Takes the stretch of row y that x is on as a run found from run `parent`; its right end.
+  const auto take = [&](int x, int y, std::int32_t parent) {
+    const std::uint8_t* const row = screen_.row(y);
+    int left = x;
+    while (left > first && row[left - 1] != border_colour) --left;
+    const int right = stretch_end(row, x);
+    runs.push_back(FillRun{static_cast<std::int16_t>(y), static_cast<std::int16_t>(left),
+                           static_cast<std::int16_t>(right), parent});
+    taken.add(y, left, right);
+    return right;
+  };
+  take(sx, sy, -1);
+  // Each run in turn passes the fill on to the stretches not taken yet that it touches in the
+  // rows above and below. In the row of the run it was found from, that run's own pixels need no
+  // look.
+  struct Look {
+    int y;
+    int from;
+    int to;
+  };
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const FillRun run = runs[i];
     // The terminals' fill does not pass from the viewport's first or last column into the row
     // above or below: a gap in a line there does not let the fill through.
-    const int from = std::max(left, viewport_.left + 1);
-    const int to = std::min(right, viewport_.right - 1);
-    for (int ny : {p.y - 1, p.y + 1}) {
-      if (ny < viewport_.top || ny > viewport_.bottom) continue;
-      bool in_run = false;
-      for (int x = from; x <= to; ++x) {
-        const bool o = open(x, ny);
-        if (o && !in_run) stack.push_back(Point{x, ny});
-        in_run = o;
+    const int from = std::max<int>(run.left, first + 1);
+    const int to = std::min<int>(run.right, last - 1);
+    std::array<Look, 3> looks{{{run.y - 1, from, to}, {run.y + 1, from, to}, {run.y, 1, 0}}};
+    if (run.parent >= 0) {
+      const FillRun parent = runs[static_cast<std::size_t>(run.parent)];
+      looks = {{{run.y + run.y - parent.y, from, to},
+                {parent.y, from, std::min<int>(to, parent.left - 1)},
+                {parent.y, std::max<int>(from, parent.right + 1), to}}};
+    }
+    for (const Look& look : looks) {
+      if (look.from > look.to || look.y < viewport_.top || look.y > viewport_.bottom) continue;
+      const std::uint8_t* const row = screen_.row(look.y);
+      for (int x = look.from; x <= look.to; ++x) {
+        if (row[x] == border_colour) continue;
+        x = taken.has(x, look.y) ? stretch_end(row, x)
+                                 : take(x, look.y, static_cast<std::int32_t>(i));
       }
     }
   }
