@@ -877,9 +877,18 @@ void Graphics::xor_box(Box box, std::uint8_t colour) {
 
 void Graphics::glyph(int x, int y, std::uint8_t character, std::uint8_t colour) {
   const Glyph8x8& rows = kFont8x8[character];
+  // A cell wholly inside the viewport, as a label's cells mostly are, is written a row at a time.
+  const bool inside = viewport_defined_ && x >= viewport_.left && x <= viewport_.right - 7 &&
+                      y >= viewport_.top && y <= viewport_.bottom - 7;
   for (int row = 0; row < 8; ++row) {
+    const std::uint8_t bits = rows[static_cast<std::size_t>(row)];
+    if (bits == 0) continue;
+    std::uint8_t* const out = inside ? screen_.row(y + row) + x : nullptr;
     for (int column = 0; column < 8; ++column) {
-      if ((rows[static_cast<std::size_t>(row)] >> (7 - column)) & 1) {
+      if (((bits >> (7 - column)) & 1) == 0) continue;
+      if (out != nullptr) {
+        out[column] = colour;
+      } else {
         plot(x + column, y + row, colour, false);
       }
     }

@@ -174,19 +174,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ButtonInAViewport, IsCutAtTheViewportsSides) {
   // A selected button with a bevel and a recess, its face (42,32)-(132,50) at 2,2 of a viewport
   // from (40,30): the recess (to 37,27-137,55) and the bevel reach past the viewport's left and
-  // top sides, the face and the selection's XOR past its right side, and in the second viewport
-  // the face and the label past its bottom side too. Only what is inside is drawn.
+  // top sides, the face, the selection's XOR and the label "Board" (67,38)-(106,45) past its
+  // right side in the first viewport, past its bottom side in the second.
   const Case c{"cut", kPlain | kBevel | kMouse | 16, 3, 19, 0, 0, 1};
-  for (const int bottom : {56, 45}) {
+  for (const auto& [right, bottom] : {std::pair{100, 56}, {120, 42}}) {
     std::string data = commands(c, "Board", 2, 2, 2);
-    data.insert(4, "v" + mega(40, 2) + mega(30, 2) + mega(120, 2) + mega(bottom, 2) + "|");
+    data.insert(4, "v" + mega(40, 2) + mega(30, 2) + mega(right, 2) + mega(bottom, 2) + "|");
     Expected e = expected(c, "Board", 42, 32);
     for (int y = 0; y < Screen::kHeight; ++y) {
       for (int x = 0; x < Screen::kWidth; ++x) {
-        if (x < 40 || x > 120 || y < 30 || y > bottom) e.set(x, y, 0);
+        if (x < 40 || x > right || y < 30 || y > bottom) e.set(x, y, 0);
       }
     }
-    testing::expect_pixels(testing::drawn(data).screen(), e, "bottom " + std::to_string(bottom));
+    testing::expect_pixels(testing::drawn(data).screen(), e,
+                           "to " + std::to_string(right) + "," + std::to_string(bottom));
   }
 }
 
