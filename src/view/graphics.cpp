@@ -205,7 +205,7 @@ void Graphics::fill_run(int y, int left, int right) {
   }
   const std::uint8_t* const phase = pixels.data() + (left & 7);
   std::uint8_t* out = screen_.row(y) + left;
-  auto rest = static_cast<std::size_t>(right - left + 1);
+  auto rest = static_cast<std::size_t>(right - left) + 1;
   for (; rest >= 8; rest -= 8, out += 8) std::memcpy(out, phase, 8);
   std::memcpy(out, phase, rest);
 }
@@ -213,7 +213,7 @@ void Graphics::fill_run(int y, int left, int right) {
 void Graphics::solid_run(int y, int left, int right, std::uint8_t colour, bool xor_onto) {
   std::uint8_t* const row = screen_.row(y);
   if (!xor_onto) {
-    std::memset(row + left, colour, static_cast<std::size_t>(right - left + 1));
+    std::memset(row + left, colour, static_cast<std::size_t>(right - left) + 1);
     return;
   }
   for (int x = left; x <= right; ++x) row[x] = static_cast<std::uint8_t>(row[x] ^ colour);
