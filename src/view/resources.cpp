@@ -1,8 +1,9 @@
 #include "view/resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
+
+#include "view/file_bytes.h"
 
 namespace tessarel::view {
 
@@ -48,19 +49,16 @@ std::optional<std::string> read_from(const std::filesystem::path& folder, std::s
     where = "not found in " + folder.string();
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes(kMaxFile + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad() || (!in.eof() && in.fail())) {
+  FileBytes read = read_file_bytes(path, kMaxFile + 1);
+  if (read.error != 0) {
     where = "unreadable in " + folder.string();
     return std::nullopt;
   }
-  if (in.gcount() > static_cast<std::streamsize>(kMaxFile)) {
+  if (read.bytes.size() > kMaxFile) {
     where = "larger than any such file, in " + folder.string();
     return std::nullopt;
   }
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
+  return std::move(read.bytes);
 }
 
 }  // namespace

@@ -3,14 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
 
 #include "view/art_warnings.h"
+#include "view/file_bytes.h"
 #include "view/gallery.h"
 #include "view/output_name.h"
 #include "view/resources.h"
@@ -85,7 +84,9 @@ class Run {
  private:
   void message(std::string_view subject, std::string_view text) {
     progress_.clear();
-    services_.messages << kProgram << subject << ": " << text << '\n';
+    std::string line(kProgram);
+    line.append(subject).append(": ").append(text).push_back('\n');
+    services_.messages.write(line);
   }
 
   void fail(GalleryEntry& entry, std::string_view subject, const std::string& reason) {
@@ -131,11 +132,9 @@ class Run {
     if (std::filesystem::is_directory(input, error)) {
       return fail(entry, found.path, reason_of(EISDIR));
     }
-    errno = 0;
-    std::ifstream in(input, std::ios::binary);
-    if (!in) return fail(entry, found.path, reason_of(errno != 0 ? errno : ENOENT));
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return fail(entry, found.path, reason_of(errno != 0 ? errno : EIO));
+    const FileBytes read = read_file_bytes(input, std::string::npos);
+    if (read.error != 0) return fail(entry, found.path, reason_of(read.error));
+    const std::string& data = read.bytes;
     entry.size = data.size();
 
     const std::filesystem::path output = picture_path(input);
@@ -154,15 +153,11 @@ class Run {
 
   void write_page() {
     const std::filesystem::path page = *options_.html / kPageName;
-    errno = 0;
-    std::ofstream out(page, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out << gallery_page(entries_, picture_width(options_.picture) / options_.picture.scale,
-                          picture_height(options_.picture) / options_.picture.scale);
-      out.close();
-    }
-    if (!out) {
-      message(page.string(), reason_of(errno != 0 ? errno : EIO));
+    const int error = write_file_bytes(
+        page, gallery_page(entries_, picture_width(options_.picture) / options_.picture.scale,
+                           picture_height(options_.picture) / options_.picture.scale));
+    if (error != 0) {
+      message(page.string(), reason_of(error));
       failed_ = true;
     }
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ostream>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/terminal.h"
@@ -8,13 +8,21 @@
 
 namespace tessarel::view {
 
+// Where a run's messages go: standard error, for the program.
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  // One whole message, its line end included.
+  virtual void write(std::string_view line) = 0;
+};
+
 // What a run of tessarel-view takes from around it: the file system for finding names in any
 // letter case, standard error as a device (a progress line is drawn there when it is a
-// terminal) and as a stream for the messages.
+// terminal) and as the place for the messages.
 struct RunServices {
   platform::FileSystem& files;
   platform::Terminal& terminal;
-  std::ostream& messages;
+  MessageSink& messages;
 };
 
 // Draws every file the options name and writes its picture (and with --html the gallery page),

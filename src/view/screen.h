@@ -21,6 +21,10 @@ class Screen {
   void set(int x, int y, std::uint8_t colour) {
     pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = colour;
   }
+  // Row `y`'s pixels, kWidth of them from the left.
+  [[nodiscard]] std::uint8_t* row(int y) {
+    return pixels_.data() + (static_cast<std::size_t>(y) * kWidth);
+  }
   static bool contains(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
   // The kWidth pixels of row y, left to right: for drawing a run of a row at a time.
   [[nodiscard]] std::uint8_t* row(int y) {

@@ -19,6 +19,39 @@ constexpr unsigned char kEscape = 0x1B;
 // the count can never overflow however long a line is.
 constexpr int kMaxReach = 1'000'000;
 
+// A byte repeated through a 64-bit word: kEveryByte * b.
+constexpr std::uint64_t kEveryByte = 0x0101'0101'0101'0101U;
+
+// The first `count` bytes of `bytes` in memory order (the lowest byte first) to `out`.
+void store(std::uint8_t* out, std::uint64_t bytes, int count) {
+  for (int i = 0; i < count; ++i) {
+    out[i] = static_cast<std::uint8_t>(bytes >> (8 * i));
+  }
+}
+
+// For each glyph row, a byte of all ones for each pixel that is on: the row's leftmost pixel
+// (its highest bit) in the lowest byte.
+constexpr std::array<std::uint64_t, 256> kByteMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned x = 0; x < 8; ++x) {
+      if (((bits >> (7 - x)) & 1U) != 0) masks[bits] |= std::uint64_t{0xFF} << (8 * x);
+    }
+  }
+  return masks;
+}();
+
+// The same for four columns drawn two pixels wide: the high four bits of a row, or the low four.
+constexpr std::array<std::uint64_t, 16> kDoubledMasks = [] {
+  std::array<std::uint64_t, 16> masks{};
+  for (unsigned bits = 0; bits < 16; ++bits) {
+    for (unsigned x = 0; x < 8; ++x) {
+      if (((bits >> (3 - (x / 2))) & 1U) != 0) masks[bits] |= std::uint64_t{0xFF} << (8 * x);
+    }
+  }
+  return masks;
+}();
+
 }  // namespace
 
 CellSize text_cell_size(int size) {
@@ -100,17 +133,29 @@ void TextWindow::draw_cell(int column, int row, unsigned char c) {
   if (reverse_) std::swap(ink, paper);
   const int x0 = (left_ + column) * cell_.width;
   const int y0 = (top_ + row) * cell_.height;
-  // Cells 8 rows high take the 8x8 font, 14 rows high the 8x14 one; the 16-wide cells of size 4
-  // double each column.
-  const int stretch = cell_.width == 16 ? 2 : 1;
+  // A window's cells lie on the screen (its size is clamped to the screen's cells); the check
+  // only keeps the row writes below inside the pixels whatever the window.
+  if (x0 < 0 || y0 < 0 || x0 + cell_.width > Screen::kWidth ||
+      y0 + cell_.height > Screen::kHeight) {
+    return;
+  }
+  // Cells 8 rows high take the 8x8 font, 14 rows high the 8x14 one; 7-wide cells the glyph's
+  // first seven columns as they are drawn there; the 16-wide cells of size 4 double each column.
+  // A glyph row becomes its pixels at once: the row's on and off pixels as a mask of whole bytes.
+  const std::uint64_t inks = kEveryByte * ink;
+  const std::uint64_t papers = kEveryByte * paper;
+  const auto pixels = [&](std::uint64_t mask) { return (mask & inks) | (~mask & papers); };
   for (int y = 0; y < cell_.height; ++y) {
     const std::uint8_t row_bits = cell_.height == 14 ? kFont8x14[c][static_cast<std::size_t>(y)]
                                                      : kFont8x8[c][static_cast<std::size_t>(y)];
-    const std::uint8_t bits = cell_.width == 7 ? seven_column_row(c, row_bits) : row_bits;
-    for (int x = 0; x < cell_.width; ++x) {
-      const int bit = 7 - (x / stretch);
-      const bool on = ((bits >> bit) & 1) != 0;
-      if (Screen::contains(x0 + x, y0 + y)) screen_.set(x0 + x, y0 + y, on ? ink : paper);
+    std::uint8_t* out = screen_.row(y0 + y) + x0;
+    if (cell_.width == 16) {
+      store(out, pixels(kDoubledMasks[row_bits >> 4]), 8);
+      store(out + 8, pixels(kDoubledMasks[row_bits & 15U]), 8);
+    } else if (cell_.width == 7) {
+      store(out, pixels(kByteMasks[seven_column_row(c, row_bits)]), 7);
+    } else {
+      store(out, pixels(kByteMasks[row_bits]), 8);
     }
   }
 }
@@ -118,12 +163,14 @@ void TextWindow::draw_cell(int column, int row, unsigned char c) {
 void TextWindow::fill_cells(int first_column, int last_column, int row, std::uint8_t colour) {
   first_column = std::max(first_column, 0);
   last_column = std::min(last_column, columns() - 1);
+  const int from = std::max((left_ + first_column) * cell_.width, 0);
+  const int to = std::min((left_ + last_column + 1) * cell_.width, Screen::kWidth);
+  if (from >= to) return;
   for (int y = 0; y < cell_.height; ++y) {
     const int py = ((top_ + row) * cell_.height) + y;
-    for (int x = (left_ + first_column) * cell_.width; x < (left_ + last_column + 1) * cell_.width;
-         ++x) {
-      if (Screen::contains(x, py)) screen_.set(x, py, colour);
-    }
+    if (py < 0 || py >= Screen::kHeight) continue;
+    std::uint8_t* pixels = screen_.row(py);
+    std::fill(pixels + from, pixels + to, colour);
   }
 }
 

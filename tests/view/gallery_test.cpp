@@ -126,13 +126,16 @@ ProgressRun run_on(const std::vector<std::string>& files, bool interactive, int 
   Options options;
   options.inputs = files;
   testing::FakeTerminal terminal(interactive, true, platform::TerminalSize{25, columns});
-  std::ostringstream messages;
+  struct Collected final : MessageSink {
+    std::string text;
+    void write(std::string_view line) override { text += line; }
+  } messages;
   RunServices services{platform::default_platform().files(), terminal, messages};
   ProgressRun run;
   run.status = run_view(options, services);
   std::filesystem::current_path(before);
   run.terminal = terminal.output();
-  run.messages = messages.str();
+  run.messages = messages.text;
   return run;
 }
 
