@@ -25,14 +25,10 @@ class Screen {
   [[nodiscard]] std::uint8_t* row(int y) {
     return pixels_.data() + (static_cast<std::size_t>(y) * kWidth);
   }
-  static bool contains(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
-  // The kWidth pixels of row y, left to right: for drawing a run of a row at a time.
-  [[nodiscard]] std::uint8_t* row(int y) {
-    return pixels_.data() + (static_cast<std::size_t>(y) * kWidth);
-  }
   [[nodiscard]] const std::uint8_t* row(int y) const {
     return pixels_.data() + (static_cast<std::size_t>(y) * kWidth);
   }
+  static bool contains(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
 
   void clear(std::uint8_t colour);
   // Copies the pixels from..from+count-1 of row `from_row` onto row `to_row`.
