@@ -4,8 +4,8 @@
 # both (from /usr/bin/time -v). Builds a Release tree in build-bench-view/ and prints a table;
 # hyperfine's JSON stays in build-bench-view/results/.
 #
-#   bench/view.sh           40 runs after 3 warm-ups per program and file
-#   bench/view.sh --quick   3 runs, rough numbers
+#   bench/view.sh           40 runs per program and file, in five rounds of 8 taking turns
+#   bench/view.sh --quick   2 runs a round, rough numbers
 #   BENCH_CMAKE_ARGS=-DTESSAREL_STATIC=ON BENCH_BUILD=build-bench-view-static bench/view.sh
 #                           the same with both programs linked statically
 set -euo pipefail
@@ -55,16 +55,24 @@ for ans in "$root"/tests/fixtures/art/*/*.ans; do
   upper=$(printf '%s' "$name" | tr '[:lower:]' '[:upper:]')
   cp "$ans" "$work/$upper.ANS"
   (cd "$work" && "$build/tessarel" "$upper.ANS" </dev/null >/dev/null 2>&1)
-  json="$results/$upper.json"
-  (cd "$work" && "${pin[@]}" hyperfine --runs "$runs" --warmup 3 --export-json "$json" -N \
-    --command-name convert "$build/tessarel $upper.ANS" \
-    --command-name view "$build/tessarel-view -o $upper.PNG $upper.RIP" >/dev/null 2>&1)
+  # In five rounds the two programs take turns (the order changing every round), so that a change
+  # in the machine's load falls on both alike; every round's times count.
+  convert=(--command-name convert "$build/tessarel $upper.ANS")
+  view=(--command-name view "$build/tessarel-view -o $upper.PNG $upper.RIP")
+  for round in 1 2 3 4 5; do
+    if ((round % 2)); then order=("${convert[@]}" "${view[@]}"); else order=("${view[@]}" "${convert[@]}"); fi
+    (cd "$work" && "${pin[@]}" hyperfine --runs "$((runs / 5 > 1 ? runs / 5 : 2))" --warmup 3 \
+      --export-json "$results/$upper.$round.json" -N "${order[@]}" >/dev/null 2>&1)
+  done
   rss() { (cd "$work" && /usr/bin/time -v "$@" </dev/null 2>&1 >/dev/null | awk '/Maximum resident/ { print $6 }'); }
   convert_rss=$(rss "$build/tessarel" "$upper.ANS")
   view_rss=$(rss "$build/tessarel-view" -o "$upper.PNG" "$upper.RIP")
-  python3 - "$json" "$upper" "$(wc -c <"$work/$upper.RIP")" "$convert_rss" "$view_rss" <<'PY'
-import json, math, statistics, sys
-data = {r["command"]: r["times"] for r in json.load(open(sys.argv[1]))["results"]}
+  python3 - "$results" "$upper" "$(wc -c <"$work/$upper.RIP")" "$convert_rss" "$view_rss" <<'PY'
+import glob, json, math, os, statistics, sys
+data = {"convert": [], "view": []}
+for path in glob.glob(os.path.join(glob.escape(sys.argv[1]), glob.escape(sys.argv[2]) + ".[0-9].json")):
+    for r in json.load(open(path))["results"]:
+        data[r["command"]] += r["times"]
 def robust(times):  # the median and the interquartile range / 1.349
     quartiles = statistics.quantiles(times, n=4)
     return statistics.median(times), (quartiles[2] - quartiles[0]) / 1.349
