@@ -106,9 +106,10 @@ bool write_packed(std::FILE* file, const Screen& screen, const PictureOptions& o
   png_set_PLTE(png, info, colours, 16);
   // A preview is written once and looked at. Its pictures are long runs of a few colours, which
   // run-length matching at the lowest level packs nearly as well as the default settings in a
-  // fraction of the time; filters would only cost time on palette rows. An 8 KB window still
-  // reaches 25 rows back, and with the smaller hash tables zlib touches 47 pages of fresh memory
-  // fewer for a picture (1.5 % more bytes).
+  // fraction of the time; filters would only cost time on palette rows. An 8 KB window reaches
+  // 25 rows back in the usual picture (3 at --scale 8, where each row comes 8 times over), and
+  // with the smaller hash tables zlib touches about 45 pages of fresh memory fewer a picture, for
+  // 1.5 % more bytes.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 3);
   png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);

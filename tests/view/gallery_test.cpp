@@ -114,6 +114,7 @@ struct ProgressRun {
   int status = 0;
   std::string terminal;
   std::string messages;
+  std::vector<std::string> message_writes;  // each write to the messages on its own
 };
 
 ProgressRun run_on(const std::vector<std::string>& files, bool interactive, int columns) {
@@ -127,15 +128,16 @@ ProgressRun run_on(const std::vector<std::string>& files, bool interactive, int 
   options.inputs = files;
   testing::FakeTerminal terminal(interactive, true, platform::TerminalSize{25, columns});
   struct Collected final : MessageSink {
-    std::string text;
-    void write(std::string_view line) override { text += line; }
+    std::vector<std::string> writes;
+    void write(std::string_view line) override { writes.emplace_back(line); }
   } messages;
   RunServices services{platform::default_platform().files(), terminal, messages};
   ProgressRun run;
   run.status = run_view(options, services);
   std::filesystem::current_path(before);
   run.terminal = terminal.output();
-  run.messages = messages.text;
+  run.message_writes = messages.writes;
+  for (const std::string& written : messages.writes) run.messages += written;
   return run;
 }
 
@@ -143,6 +145,10 @@ TEST(ProgressLine, OnATerminalWhenThereAreManyFilesTakenAwayBeforeEachMessage) {
   const ProgressRun many = run_on({"A.RIP", "MISSING.RIP", "A.RIP"}, true, 200);
   EXPECT_EQ(many.status, 1);
   EXPECT_EQ(many.messages, "tessarel-view: MISSING.RIP: No such file or directory\n");
+  // A message goes out whole in one write, so that nothing written to standard error between
+  // two writes can land inside it.
+  EXPECT_EQ(many.message_writes,
+            std::vector<std::string>{"tessarel-view: MISSING.RIP: No such file or directory\n"});
   const std::string clear = "\r\x1b[K";
   const std::string base = "tessarel-view: [";
   EXPECT_EQ(many.terminal, clear + base + "1/3] A.RIP" + clear + base + "2/3] MISSING.RIP" + clear +

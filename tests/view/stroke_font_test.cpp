@@ -185,5 +185,19 @@ TEST(FontFolder, FindsTheFileInAnyLetterCaseAndSaysWhyWhenItCannot) {
   EXPECT_EQ(where, "no --icons folder named");
 }
 
+TEST(FontFolder, TakesAFileOfUpToOneMebibyteAndRefusesALargerOne) {
+  const tessarel::testing::TempDir dir;
+  const std::string largest(std::size_t{1} << 20, 'x');
+  dir.write("BIG.CHR", largest);
+  dir.write("HUGE.CHR", largest + "x");
+  FolderResources folder(dir.path(), {});
+  std::string where;
+  const std::optional<std::string> big = folder.font_file("BIG.CHR", where);
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->size(), largest.size());
+  EXPECT_FALSE(folder.font_file("HUGE.CHR", where));
+  EXPECT_EQ(where, "larger than any such file, in " + dir.path().string());
+}
+
 }  // namespace
 }  // namespace tessarel::view
