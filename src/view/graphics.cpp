@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "view/font_8x8.h"
+#include "view/pixel_row.h"
 
 namespace tessarel::view {
 
@@ -198,16 +199,14 @@ void Graphics::fill_run(int y, int left, int right) {
     solid_run(y, left, right, bits == 0 ? 0 : fill_colour_, false);
     return;
   }
-  // The row's eight pixels twice over: the eight from any phase start at that offset.
-  std::array<std::uint8_t, 16> pixels{};
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    pixels[i] = ((bits >> (7 - (i % 8))) & 1) != 0 ? fill_colour_ : 0;
-  }
-  const std::uint8_t* const phase = pixels.data() + (left & 7);
+  // The row's eight pixels turned to start at the left end's place in the pattern.
+  const PixelRow row = pixel_row(kPixelMasks[bits], fill_colour_, 0);
+  const auto shift = static_cast<unsigned>(8 * (left & 7));
+  const PixelRow from_left = shift == 0 ? row : (row >> shift) | (row << (64 - shift));
   std::uint8_t* out = screen_.row(y) + left;
-  auto rest = static_cast<std::size_t>(right - left) + 1;
-  for (; rest >= 8; rest -= 8, out += 8) std::memcpy(out, phase, 8);
-  std::memcpy(out, phase, rest);
+  int rest = right - left + 1;
+  for (; rest >= 8; rest -= 8, out += 8) store_pixels(out, from_left, 8);
+  store_pixels(out, from_left, rest);
 }
 
 void Graphics::solid_run(int y, int left, int right, std::uint8_t colour, bool xor_onto) {

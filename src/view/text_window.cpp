@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "view/font_8x8.h"
+#include "view/pixel_row.h"
 
 namespace tessarel::view {
 
@@ -19,34 +20,13 @@ constexpr unsigned char kEscape = 0x1B;
 // the count can never overflow however long a line is.
 constexpr int kMaxReach = 1'000'000;
 
-// A byte repeated through a 64-bit word: kEveryByte * b.
-constexpr std::uint64_t kEveryByte = 0x0101'0101'0101'0101U;
-
-// The first `count` bytes of `bytes` in memory order (the lowest byte first) to `out`.
-void store(std::uint8_t* out, std::uint64_t bytes, int count) {
-  for (int i = 0; i < count; ++i) {
-    out[i] = static_cast<std::uint8_t>(bytes >> (8 * i));
-  }
-}
-
-// For each glyph row, a byte of all ones for each pixel that is on: the row's leftmost pixel
-// (its highest bit) in the lowest byte.
-constexpr std::array<std::uint64_t, 256> kByteMasks = [] {
-  std::array<std::uint64_t, 256> masks{};
-  for (unsigned bits = 0; bits < 256; ++bits) {
-    for (unsigned x = 0; x < 8; ++x) {
-      if (((bits >> (7 - x)) & 1U) != 0) masks[bits] |= std::uint64_t{0xFF} << (8 * x);
-    }
-  }
-  return masks;
-}();
-
-// The same for four columns drawn two pixels wide: the high four bits of a row, or the low four.
-constexpr std::array<std::uint64_t, 16> kDoubledMasks = [] {
-  std::array<std::uint64_t, 16> masks{};
+// The pixel masks of four columns drawn two pixels wide: the high four bits of a row, or the
+// low four.
+constexpr std::array<PixelRow, 16> kDoubledMasks = [] {
+  std::array<PixelRow, 16> masks{};
   for (unsigned bits = 0; bits < 16; ++bits) {
     for (unsigned x = 0; x < 8; ++x) {
-      if (((bits >> (3 - (x / 2))) & 1U) != 0) masks[bits] |= std::uint64_t{0xFF} << (8 * x);
+      if (((bits >> (3 - (x / 2))) & 1U) != 0) masks[bits] |= PixelRow{0xFF} << (8 * x);
     }
   }
   return masks;
@@ -142,20 +122,18 @@ void TextWindow::draw_cell(int column, int row, unsigned char c) {
   // Cells 8 rows high take the 8x8 font, 14 rows high the 8x14 one; 7-wide cells the glyph's
   // first seven columns as they are drawn there; the 16-wide cells of size 4 double each column.
   // A glyph row becomes its pixels at once: the row's on and off pixels as a mask of whole bytes.
-  const std::uint64_t inks = kEveryByte * ink;
-  const std::uint64_t papers = kEveryByte * paper;
-  const auto pixels = [&](std::uint64_t mask) { return (mask & inks) | (~mask & papers); };
+  const auto pixels = [&](PixelRow mask) { return pixel_row(mask, ink, paper); };
   for (int y = 0; y < cell_.height; ++y) {
     const std::uint8_t row_bits = cell_.height == 14 ? kFont8x14[c][static_cast<std::size_t>(y)]
                                                      : kFont8x8[c][static_cast<std::size_t>(y)];
     std::uint8_t* out = screen_.row(y0 + y) + x0;
     if (cell_.width == 16) {
-      store(out, pixels(kDoubledMasks[row_bits >> 4]), 8);
-      store(out + 8, pixels(kDoubledMasks[row_bits & 15U]), 8);
+      store_pixels(out, pixels(kDoubledMasks[row_bits >> 4]), 8);
+      store_pixels(out + 8, pixels(kDoubledMasks[row_bits & 15U]), 8);
     } else if (cell_.width == 7) {
-      store(out, pixels(kByteMasks[seven_column_row(c, row_bits)]), 7);
+      store_pixels(out, pixels(kPixelMasks[seven_column_row(c, row_bits)]), 7);
     } else {
-      store(out, pixels(kByteMasks[row_bits]), 8);
+      store_pixels(out, pixels(kPixelMasks[row_bits]), 8);
     }
   }
 }
