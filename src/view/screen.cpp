@@ -13,11 +13,18 @@ constexpr std::array<std::uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,
 
 }  // namespace
 
-Screen::Screen() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0) { reset_palette(); }
+Screen::Screen() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0), filled_with_(0) {
+  reset_palette();
+}
 
-void Screen::clear(std::uint8_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Screen::clear(std::uint8_t colour) {
+  if (filled_with_ == colour) return;
+  std::fill(pixels_.begin(), pixels_.end(), colour);
+  filled_with_ = colour;
+}
 
 void Screen::copy_row_part(int from_row, int to_row, int from, int count) {
+  filled_with_.reset();
   const auto source = pixels_.begin() + (static_cast<std::ptrdiff_t>(from_row) * kWidth) + from;
   std::copy(source, source + count,
             pixels_.begin() + (static_cast<std::ptrdiff_t>(to_row) * kWidth) + from);

@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tessarel::view {
 
 // The 640x350 EGA screen of a RIPscrip terminal: one palette index (0-15) per pixel, and the
-// palette that maps each index to one of the 64 EGA colours.
+// palette that maps each index to one of the 64 EGA colours. A new screen is all colour 0.
 class Screen {
  public:
   static constexpr int kWidth = 640;
@@ -19,10 +20,12 @@ class Screen {
     return pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
   }
   void set(int x, int y, std::uint8_t colour) {
+    filled_with_.reset();
     pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = colour;
   }
-  // Row `y`'s pixels, kWidth of them from the left.
+  // Row `y`'s pixels, kWidth of them from the left, to draw on.
   [[nodiscard]] std::uint8_t* row(int y) {
+    filled_with_.reset();
     return pixels_.data() + (static_cast<std::size_t>(y) * kWidth);
   }
   [[nodiscard]] const std::uint8_t* row(int y) const {
@@ -30,6 +33,9 @@ class Screen {
   }
   static bool contains(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
 
+  // Every pixel in `colour`. A screen that is all that colour already (nothing drawn on it since
+  // it was made or last cleared so) is left as it is: a scene's reset clears a new screen for
+  // nothing, and its 224,000 bytes would be written twice.
   void clear(std::uint8_t colour);
   // Copies the pixels from..from+count-1 of row `from_row` onto row `to_row`.
   void copy_row_part(int from_row, int to_row, int from, int count);
@@ -44,6 +50,9 @@ class Screen {
 
  private:
   std::vector<std::uint8_t> pixels_;
+  // The colour of every pixel while none can have been drawn since the screen was filled with it;
+  // empty once a pixel can have changed (set, row or copy_row_part was called).
+  std::optional<std::uint8_t> filled_with_;
   std::array<std::uint8_t, 16> palette_{};
 };
 
