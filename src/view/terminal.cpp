@@ -57,6 +57,9 @@ std::string unescape(std::string_view text) {
   return out;
 }
 
+// The BBS's macro that a line may hold; the BBS takes it out before it sends the line.
+constexpr std::string_view kNoPauseMacro = "@NOPAUSE@";
+
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            const auto upper = [](char c) {
@@ -66,22 +69,13 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
          });
 }
 
-// The line with every @NOPAUSE@ taken out, as a BBS takes out the macros it acts on.
-std::string without_macros(std::string_view line) {
-  constexpr std::string_view kMacro = "@NOPAUSE@";
-  std::string out;
-  out.reserve(line.size());
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] == '@' && i + kMacro.size() <= line.size() &&
-        equal_ignoring_case(line.substr(i, kMacro.size()), kMacro)) {
-      i += kMacro.size();
-      continue;
-    }
-    out.push_back(line[i]);
-    ++i;
+// Where the next @NOPAUSE@ in `line` starts, at or after `from`; npos when there is none.
+std::size_t find_macro(std::string_view line, std::size_t from) {
+  for (std::size_t at = line.find('@', from); at != std::string_view::npos;
+       at = line.find('@', at + 1)) {
+    if (equal_ignoring_case(line.substr(at, kNoPauseMacro.size()), kNoPauseMacro)) return at;
   }
-  return out;
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -251,7 +245,17 @@ void Terminal::receive(std::string_view data) {
   }
 }
 
-void Terminal::text_line(std::string_view line) { text_.write(without_macros(line)); }
+void Terminal::text_line(std::string_view line) {
+  // Every @NOPAUSE@ is taken out, as a BBS takes out the macros it acts on: the text window gets
+  // the pieces between them, which it takes as it would take them joined.
+  std::size_t start = 0;
+  for (std::size_t macro = find_macro(line, 0); macro != std::string_view::npos;
+       macro = find_macro(line, start)) {
+    text_.write(line.substr(start, macro - start));
+    start = macro + kNoPauseMacro.size();
+  }
+  text_.write(line.substr(start));
+}
 
 void Terminal::command_line(std::string_view line) {
   // The commands follow the "!", each behind a "|" that no backslash escapes.
