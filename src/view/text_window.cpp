@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <limits>
 
 #include "view/font_8x8.h"
 #include "view/pixel_row.h"
@@ -70,7 +70,7 @@ void TextWindow::reset() {
   bold_ = false;
   reverse_ = false;
   state_ = State::kText;
-  parameters_.clear();
+  start_parameters();
 }
 
 void TextWindow::define(int left, int top, int right, int bottom, bool wrap, int size) {
@@ -222,19 +222,40 @@ void TextWindow::control(unsigned char c) {
   }
 }
 
-int TextWindow::parameter(std::size_t index, int fallback) const {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < index; ++i) {
-    const std::size_t next = parameters_.find(';', start);
-    if (next == std::string::npos) return fallback;
-    start = next + 1;
+void TextWindow::start_parameters() {
+  parameters_[0] = kNoValue;
+  parameter_count_ = 1;
+  parameter_bytes_ = 0;
+  reading_digits_ = true;
+}
+
+void TextWindow::take_parameter_byte(unsigned char c) {
+  if (parameter_bytes_ == kMaxParameterBytes) return;
+  ++parameter_bytes_;
+  if (c == ';') {
+    parameters_[parameter_count_++] = kNoValue;
+    reading_digits_ = true;
+    return;
   }
-  const std::size_t end = std::min(parameters_.find(';', start), parameters_.size());
-  if (start == end) return fallback;
-  int value = 0;
-  const auto result = std::from_chars(parameters_.data() + start, parameters_.data() + end, value);
-  if (result.ec != std::errc{}) return fallback;
-  return value;
+  if (c < '0' || c > '9') {
+    reading_digits_ = false;
+    return;
+  }
+  if (!reading_digits_) return;
+  int& value = parameters_[parameter_count_ - 1];
+  const int digit = c - '0';
+  if (value == kNoValue) value = 0;
+  if (value > (std::numeric_limits<int>::max() - digit) / 10) {
+    value = kNoValue;
+    reading_digits_ = false;
+    return;
+  }
+  value = (value * 10) + digit;
+}
+
+int TextWindow::parameter(std::size_t index, int fallback) const {
+  if (index >= parameter_count_ || parameters_[index] == kNoValue) return fallback;
+  return parameters_[index];
 }
 
 void TextWindow::select_graphic_rendition(int code) {
@@ -320,14 +341,11 @@ void TextWindow::sequence(char final_byte) {
       reach_ = column_;
       row_ = std::min(saved_row_, last_row);
       break;
-    case 'm': {
-      const auto count =
-          static_cast<std::size_t>(std::count(parameters_.begin(), parameters_.end(), ';')) + 1;
-      for (std::size_t index = 0; index < count; ++index) {
+    case 'm':
+      for (std::size_t index = 0; index < parameter_count_; ++index) {
         select_graphic_rendition(parameter(index, 0));
       }
       break;
-    }
     default:
       break;
   }
@@ -351,7 +369,7 @@ void TextWindow::write(std::string_view bytes) {
       case State::kEscape:
         if (c == '[') {
           state_ = State::kSequence;
-          parameters_.clear();
+          start_parameters();
         } else {
           state_ = State::kText;
         }
@@ -359,7 +377,7 @@ void TextWindow::write(std::string_view bytes) {
       case State::kSequence:
         // ESC [ ! (the RIPscrip query) ends at its '!', like any byte that is no parameter.
         if ((c >= '0' && c <= '9') || c == ';' || c == '?' || c == '=') {
-          if (parameters_.size() < 64) parameters_.push_back(static_cast<char>(c));
+          take_parameter_byte(c);
         } else {
           state_ = State::kText;
           if (visible_ && c >= 0x40 && c <= 0x7E) sequence(static_cast<char>(c));

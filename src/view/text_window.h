@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "view/screen.h"
@@ -72,6 +72,9 @@ class TextWindow {
   void scroll_up();
   void fill_cells(int first_column, int last_column, int row, std::uint8_t colour);
   void draw_cell(int column, int row, unsigned char c);
+  void start_parameters();
+  void take_parameter_byte(unsigned char c);
+  // The sequence's parameter `index` (from 0), or `fallback` when it has no value.
   [[nodiscard]] int parameter(std::size_t index, int fallback) const;
 
   Screen& screen_;
@@ -98,7 +101,16 @@ class TextWindow {
 
   enum class State { kText, kEscape, kSequence };
   State state_ = State::kText;
-  std::string parameters_;
+  // The parameters of the sequence being read, split at each ';' and read as numbers as their
+  // digits come. Only the first kMaxParameterBytes bytes of them count. A parameter that is
+  // empty, starts with a byte that is no digit ('?', '=') or is too large for an int has no value
+  // (kNoValue); one whose digits are followed by other bytes is the number of its digits.
+  static constexpr std::size_t kMaxParameterBytes = 64;
+  static constexpr int kNoValue = -1;
+  std::array<int, kMaxParameterBytes + 1> parameters_{};
+  std::size_t parameter_count_ = 1;
+  std::size_t parameter_bytes_ = 0;
+  bool reading_digits_ = true;  // the digits so far began the last parameter and may go on
 };
 
 }  // namespace tessarel::view

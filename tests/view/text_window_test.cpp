@@ -154,18 +154,30 @@ TEST(SevenPixelCells, KeepTheDoubleLineGlyphsApart) {
   }
 }
 
-TEST(TextWindow, AnsiColoursMapToEgaWithBoldBrightAndBlinkAsItsColour) {
-  struct Case {
-    const char* sgr;
-    int ink;
-    int paper;
-  };
-  for (const Case& c : {Case{"0", 7, 0}, Case{"31", 4, 0}, Case{"1;31", 12, 0}, Case{"32;41", 2, 4},
-                        Case{"1;5;34;46", 9, 3}, Case{"33;1;0;36", 3, 0}, Case{"7;32", 0, 2}}) {
+// The parameters of a colour sequence and the colours a character then has.
+struct ColourCase {
+  const char* sgr;
+  int ink;
+  int paper;
+};
+
+// Draws a character after each colour sequence and checks its colours.
+void expect_colours(std::initializer_list<ColourCase> cases) {
+  for (const ColourCase& c : cases) {
     const Terminal t =
         testing::drawn(red_screen_and_window("w0000101000") + "\x1b[" + c.sgr + "mX\r\n");
     EXPECT_TRUE(cell_is(t, 0, 0, 8, 0, 0, 'X', c.ink, c.paper)) << c.sgr;
   }
+}
+
+TEST(TextWindow, AnsiColoursMapToEgaWithBoldBrightAndBlinkAsItsColour) {
+  expect_colours({{"0", 7, 0},
+                  {"31", 4, 0},
+                  {"1;31", 12, 0},
+                  {"32;41", 2, 4},
+                  {"1;5;34;46", 9, 3},
+                  {"33;1;0;36", 3, 0},
+                  {"7;32", 0, 2}});
 }
 
 // A text and where the text window's cursor then is: its column and row, counted from 0.
@@ -213,6 +225,27 @@ TEST(TextWindow, CursorSequencesCountFromTheWindowAndStayInIt) {
   // Text goes where the cursor was put: row 4, column 7 of the window.
   const Terminal t = testing::drawn(window + "\x1b[4;7HQ");
   EXPECT_TRUE(cell_is(t, 5, 3, 8, 6, 3, 'Q', 7, 0));
+}
+
+TEST(TextWindow, AParameterThatIsEmptyOddOrTooLargeTakesItsDefault) {
+  const std::string window = red_screen_and_window("w05030O0C00");  // 20 columns, 10 rows
+  // Only the first 64 bytes of a sequence's parameters count: here the 65th, the column's 5.
+  static const std::string kLong = "\x1b[" + std::string(62, '0') + "3;5H";
+  expect_cursors(window, {{"\x1b[;5H", 4, 0},
+                          {"\x1b[3;H", 0, 2},
+                          {"\x1b[?5B", 0, 1},
+                          {"\x1b[5?B", 0, 5},
+                          {"\x1b[4=9B", 0, 4},
+                          {"\x1b[99999999999B", 0, 1},
+                          {"\x1b[2147483647B", 0, 9},
+                          {"\x1b[00000000000000000003B", 0, 3},
+                          {kLong.c_str(), 0, 2}});
+  // In a colour sequence an empty or odd parameter is 0, which resets the colours.
+  expect_colours({{"1;;31", 4, 0},
+                  {"1;?;31", 4, 0},
+                  {"32;41;", 7, 0},
+                  {"1;31=5", 12, 0},
+                  {"44;99999999999;33", 6, 0}});
 }
 
 TEST(TextWindow, ErasingStaysInsideTheWindow) {
