@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace tessarel::view {
 
@@ -26,10 +28,14 @@ constexpr PixelRow pixel_row(PixelRow mask, std::uint8_t ink, std::uint8_t paper
   return (mask & (kEveryByte * ink)) | (~mask & (kEveryByte * paper));
 }
 
-// The first `count` pixels (at most 8) of `row` to `out`, byte by byte, whatever the machine's
-// byte order.
+// The first `count` pixels (at most 8) of `row` to `out`: on a machine that keeps the lowest
+// byte first, as the row holds its pixels, its bytes as they are; else byte by byte.
 inline void store_pixels(std::uint8_t* out, PixelRow row, int count) {
-  for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>(row >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &row, static_cast<std::size_t>(count));
+  } else {
+    for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>(row >> (8 * i));
+  }
 }
 
 }  // namespace tessarel::view

@@ -23,7 +23,7 @@ class Screen {
     filled_with_.reset();
     pixels_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = colour;
   }
-  // Row `y`'s pixels, kWidth of them from the left, to draw on.
+  // Row `y`'s pixels, kWidth of them from the left, to draw on; the next row's follow them.
   [[nodiscard]] std::uint8_t* row(int y) {
     filled_with_.reset();
     return pixels_.data() + (static_cast<std::size_t>(y) * kWidth);

@@ -122,15 +122,18 @@ void TextWindow::draw_cell(int column, int row, unsigned char c) {
   // Cells 8 rows high take the 8x8 font, 14 rows high the 8x14 one; 7-wide cells the glyph's
   // first seven columns as they are drawn there; the 16-wide cells of size 4 double each column.
   // A glyph row becomes its pixels at once: the row's on and off pixels as a mask of whole bytes.
+  // The cell's size is read into locals once: the pixel writes could otherwise change it, as far
+  // as the compiler can tell, and it would be read again for every row.
+  const CellSize cell = cell_;
   const auto pixels = [&](PixelRow mask) { return pixel_row(mask, ink, paper); };
-  for (int y = 0; y < cell_.height; ++y) {
-    const std::uint8_t row_bits = cell_.height == 14 ? kFont8x14[c][static_cast<std::size_t>(y)]
-                                                     : kFont8x8[c][static_cast<std::size_t>(y)];
-    std::uint8_t* out = screen_.row(y0 + y) + x0;
-    if (cell_.width == 16) {
+  const std::uint8_t* const glyph = cell.height == 14 ? kFont8x14[c].data() : kFont8x8[c].data();
+  std::uint8_t* out = screen_.row(y0) + x0;
+  for (int y = 0; y < cell.height; ++y, out += Screen::kWidth) {
+    const std::uint8_t row_bits = glyph[y];
+    if (cell.width == 16) {
       store_pixels(out, pixels(kDoubledMasks[row_bits >> 4]), 8);
       store_pixels(out + 8, pixels(kDoubledMasks[row_bits & 15U]), 8);
-    } else if (cell_.width == 7) {
+    } else if (cell.width == 7) {
       store_pixels(out, pixels(kPixelMasks[seven_column_row(c, row_bits)]), 7);
     } else {
       store_pixels(out, pixels(kPixelMasks[row_bits]), 8);
