@@ -23,13 +23,6 @@ void Screen::clear(std::uint8_t colour) {
   filled_with_ = colour;
 }
 
-void Screen::copy_row_part(int from_row, int to_row, int from, int count) {
-  filled_with_.reset();
-  const auto source = pixels_.begin() + (static_cast<std::ptrdiff_t>(from_row) * kWidth) + from;
-  std::copy(source, source + count,
-            pixels_.begin() + (static_cast<std::ptrdiff_t>(to_row) * kWidth) + from);
-}
-
 void Screen::reset_palette() { palette_ = kDefaultPalette; }
 
 Rgb ega_rgb(std::uint8_t ega_colour) {

@@ -37,8 +37,6 @@ class Screen {
   // it was made or last cleared so) is left as it is: a scene's reset clears a new screen for
   // nothing, and its 224,000 bytes would be written twice.
   void clear(std::uint8_t colour);
-  // Copies the pixels from..from+count-1 of row `from_row` onto row `to_row`.
-  void copy_row_part(int from_row, int to_row, int from, int count);
   [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
   // Palette entries are EGA colour numbers 0-63 (the RGB bits rgbRGB).
@@ -51,7 +49,7 @@ class Screen {
  private:
   std::vector<std::uint8_t> pixels_;
   // The colour of every pixel while none can have been drawn since the screen was filled with it;
-  // empty once a pixel can have changed (set, row or copy_row_part was called).
+  // empty once a pixel can have changed (set or row was called).
   std::optional<std::uint8_t> filled_with_;
   std::array<std::uint8_t, 16> palette_{};
 };

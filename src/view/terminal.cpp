@@ -258,6 +258,8 @@ void Terminal::text_line(std::string_view line) {
 }
 
 void Terminal::command_line(std::string_view line) {
+  // The commands draw on the screen and look at it, the text window's rows in their places.
+  text_.settle();
   // The commands follow the "!", each behind a "|" that no backslash escapes.
   line.remove_prefix(1);
   while (!line.empty() && line.front() == '|') {

@@ -34,7 +34,11 @@ class Terminal {
   // none.
   void watch_text(TextWindowWatcher* watcher) { text_.watch(watcher); }
 
-  [[nodiscard]] const Screen& screen() const { return screen_; }
+  // The screen as drawn so far, the text window's rows in their places.
+  [[nodiscard]] const Screen& screen() const {
+    text_.settle();
+    return screen_;
+  }
   [[nodiscard]] const TextWindow& text_window() const { return text_; }
   // The commands met that draw nothing here, each once, in the order they came.
   [[nodiscard]] const std::vector<std::string>& not_drawn() const { return not_drawn_; }
@@ -57,7 +61,9 @@ class Terminal {
 
   Screen screen_;
   Graphics graphics_;
-  TextWindow text_;
+  // Settled by screen(), which changes no pixel of the picture, only puts the rows a scroll
+  // turned in their places.
+  mutable TextWindow text_;
   ButtonStyle button_style_;
   std::vector<std::string> not_drawn_;
   Resources* resources_;

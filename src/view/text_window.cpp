@@ -52,6 +52,7 @@ CellSize text_cell_size(int size) {
 TextWindow::TextWindow(Screen& screen) : screen_(screen) { reset(); }
 
 void TextWindow::reset() {
+  settle();
   visible_ = true;
   left_ = 0;
   top_ = 0;
@@ -74,6 +75,7 @@ void TextWindow::reset() {
 }
 
 void TextWindow::define(int left, int top, int right, int bottom, bool wrap, int size) {
+  settle();
   if (left == 0 && top == 0 && right == 0 && bottom == 0) {
     visible_ = false;
     return;
@@ -112,7 +114,7 @@ void TextWindow::draw_cell(int column, int row, unsigned char c) {
   std::uint8_t paper = background_;
   if (reverse_) std::swap(ink, paper);
   const int x0 = (left_ + column) * cell_.width;
-  const int y0 = (top_ + row) * cell_.height;
+  const int y0 = top_pixel_row(row);
   // A window's cells lie on the screen (its size is clamped to the screen's cells); the check
   // only keeps the row writes below inside the pixels whatever the window.
   if (x0 < 0 || y0 < 0 || x0 + cell_.width > Screen::kWidth ||
@@ -148,22 +150,42 @@ void TextWindow::fill_cells(int first_column, int last_column, int row, std::uin
   const int to = std::min((left_ + last_column + 1) * cell_.width, Screen::kWidth);
   if (from >= to) return;
   for (int y = 0; y < cell_.height; ++y) {
-    const int py = ((top_ + row) * cell_.height) + y;
+    const int py = top_pixel_row(row) + y;
     if (py < 0 || py >= Screen::kHeight) continue;
     std::uint8_t* pixels = screen_.row(py);
     std::fill(pixels + from, pixels + to, colour);
   }
 }
 
+int TextWindow::top_pixel_row(int row) const {
+  return (top_ + ((row + turned_) % rows())) * cell_.height;
+}
+
 void TextWindow::scroll_up() {
+  // The top row goes out and comes back at the bottom, cleared: turned one more.
+  turned_ = (turned_ + 1) % rows();
+  fill_cells(0, columns() - 1, rows() - 1, background_);
+}
+
+void TextWindow::settle() {
+  if (turned_ == 0) return;
+  // The window's pixel rows turned up by `turned_` cells, in place: the first ones and the others
+  // each reversed, then all of them.
   const int x0 = left_ * cell_.width;
   const int x1 = std::min((right_ + 1) * cell_.width, Screen::kWidth);
   const int y0 = top_ * cell_.height;
   const int y1 = std::min((bottom_ + 1) * cell_.height, Screen::kHeight);
-  for (int y = y0; y + cell_.height < y1; ++y) {
-    screen_.copy_row_part(y + cell_.height, y, x0, x1 - x0);
-  }
-  fill_cells(0, columns() - 1, rows() - 1, background_);
+  const auto reverse = [&](int first, int last) {  // the pixel rows first..last-1
+    for (--last; first < last; ++first, --last) {
+      std::uint8_t* const upper = screen_.row(first) + x0;
+      std::swap_ranges(upper, upper + (x1 - x0), screen_.row(last) + x0);
+    }
+  };
+  const int middle = y0 + (turned_ * cell_.height);
+  reverse(y0, middle);
+  reverse(middle, y1);
+  reverse(y0, y1);
+  turned_ = 0;
 }
 
 void TextWindow::line_feed() {
@@ -393,6 +415,7 @@ void TextWindow::write(std::string_view bytes) {
 void TextWindow::erase_window(std::uint8_t colour) {
   if (!visible_) return;
   for (int r = 0; r < rows(); ++r) fill_cells(0, columns() - 1, r, colour);
+  turned_ = 0;  // every row is alike now
   column_ = 0;
   reach_ = 0;
   row_ = 0;

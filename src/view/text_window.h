@@ -46,6 +46,10 @@ class TextWindow {
   void define(int left, int top, int right, int bottom, bool wrap, int size);
   // Writes bytes as a terminal receives them.
   void write(std::string_view bytes);
+  // Puts the window's rows in their places on the screen. A line feed on the last row turns the
+  // rows instead of moving every pixel of the window up a row, so that a window scrolled many
+  // times is moved once: call this before anything else draws on the screen or looks at it.
+  void settle();
 
   // The watcher is told of cut text, scrolling and line feeds in mid-line from now on; nullptr
   // for none. It must outlive the window or be taken off first.
@@ -72,6 +76,8 @@ class TextWindow {
   void scroll_up();
   void fill_cells(int first_column, int last_column, int row, std::uint8_t colour);
   void draw_cell(int column, int row, unsigned char c);
+  // The pixel row of the screen where the window's row `row` (counted as the text sees it) begins.
+  [[nodiscard]] int top_pixel_row(int row) const;
   void start_parameters();
   void take_parameter_byte(unsigned char c);
   // The sequence's parameter `index` (from 0), or `fallback` when it has no value.
@@ -92,6 +98,9 @@ class TextWindow {
   // a cursor move went beyond the edge, column_ itself after any other move.
   int reach_ = 0;
   int row_ = 0;
+  // The window's rows as they are on the screen are its rows turned up by this many: row r of the
+  // text is on the window's row (r + turned_) % rows() until settle() puts it in its place.
+  int turned_ = 0;
   int saved_column_ = 0;
   int saved_row_ = 0;
   std::uint8_t foreground_ = 7;

@@ -338,6 +338,27 @@ TEST(TextWindow, ALineFeedOnTheLastRowScrollsTheWindow) {
   EXPECT_TRUE(cell_untouched(t, 8, 7, 1));  // right of it
 }
 
+TEST(TextWindow, ScrolledRowsAreInPlaceForCommandsAndForErasing) {
+  // The same three rows; four line feeds on the last row. A command then draws a yellow pixel on
+  // the blank bottom row (cell column 3, pixel row 2 of the cell), and one more line feed moves it
+  // up with the text. Erasing up to the cursor on the middle row then takes the top row and the
+  // middle row's first cell, where the text has them now.
+  const std::string scrolled =
+      red_screen_and_window("w0201060300") + "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n!|c0E|X140Q\r\ng\r\n";
+  const Terminal t = testing::drawn(scrolled);
+  EXPECT_TRUE(cell_is(t, 2, 1, 8, 0, 0, 'f', 7, 0));
+  EXPECT_TRUE(cell_is(t, 2, 1, 8, 0, 1, 'g', 7, 0));
+  EXPECT_TRUE(cell_is(t, 2, 1, 8, 0, 2, ' ', 7, 0));
+  EXPECT_EQ(t.screen().at(40, 18), 14);
+  EXPECT_TRUE(cell_untouched(t, 8, 2, 0));
+  EXPECT_TRUE(cell_untouched(t, 8, 2, 4));
+
+  const Terminal erased = testing::drawn(scrolled + "\x1b[2;1H\x1b[1J");
+  EXPECT_TRUE(cell_is(erased, 2, 1, 8, 0, 0, ' ', 7, 0));
+  EXPECT_TRUE(cell_is(erased, 2, 1, 8, 0, 1, ' ', 7, 0));
+  EXPECT_EQ(erased.screen().at(40, 18), 14);
+}
+
 TEST(TextWindow, RedefiningTheSameWindowKeepsTheCursor) {
   const Terminal same = testing::drawn("!|w0000101000\r\nabc!|w0000101010\r\n");
   EXPECT_EQ(same.text_window().row(), 1);  // the line ended: row 1, column 0
