@@ -194,9 +194,8 @@ DeflateStream::Match DeflateStream::longest_match(std::size_t at, std::size_t li
   if (best.length < kLongEnough && limit >= 4) {
     std::uint32_t& seen = last_seen_[hash_of_four(here)];
     const std::size_t offset = window_start_ + at;
-    if (seen != 0 && seen - 1 >= window_start_ && offset - (seen - 1) <= kHistory) {
-      consider(offset - (seen - 1));
-    }
+    // Not farther back than the history kept, which is all still in the window.
+    if (seen != 0 && offset - (seen - 1) <= kHistory) consider(offset - (seen - 1));
     seen = static_cast<std::uint32_t>(offset + 1);
   }
   return best;
