@@ -11,11 +11,12 @@ namespace {
 
 constexpr std::size_t kMinMatch = 3;
 constexpr std::size_t kMaxMatch = 258;
-// How far back a match may reach, and so the history kept: 51 rows of the usual picture, six at
-// --scale 8. Deflate allows 32 KiB; twice as far back packed these pictures 0.1 % smaller.
-constexpr std::size_t kHistory = 16384;
+// How far back a match may reach, and so the history kept: 25 rows of the usual picture, three
+// at --scale 8. Deflate allows 32 KiB: that far back, with a hash table twice the size, these
+// pictures came out 0.4 % smaller for four times the memory.
+constexpr std::size_t kHistory = 8192;
 constexpr std::size_t kWindow = 2 * kHistory;
-constexpr int kHashBits = 12;
+constexpr int kHashBits = 11;
 constexpr std::size_t kLongEnough = 32;
 
 // A Huffman code as deflate sends it: `count` bits, the first in the lowest bit.

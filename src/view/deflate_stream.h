@@ -13,7 +13,7 @@ namespace tessarel::view {
 // the longest of three, against the byte before (a run), the byte a row before and the last
 // place the next four bytes were seen, taken greedily and written with deflate's fixed Huffman
 // codes in one block. An EGA screen comes out about an eighth larger than at zlib's level 3 in a
-// fraction of the time, with 48 KiB of memory at any picture size.
+// fraction of the time, with 24 KiB of memory at any picture size.
 class DeflateStream {
  public:
   // Appends the compressed bytes to `out`, which the caller may empty between calls.

@@ -70,10 +70,10 @@ TEST(DeflateStream, InflatesToTheBytesWrittenWhateverTheirSizeAndHowTheyArrive) 
       every_value.push_back(static_cast<std::uint8_t>(value));
     }
   }
-  Bytes period_at_the_limit = random_bytes(16384, 3);  // repeats at the farthest distance kept
+  Bytes period_at_the_limit = random_bytes(8192, 3);  // repeats at the farthest distance kept
   period_at_the_limit.insert(period_at_the_limit.end(), period_at_the_limit.begin(),
                              period_at_the_limit.end());
-  Bytes period_beyond = random_bytes(16385, 4);  // repeats just out of reach
+  Bytes period_beyond = random_bytes(8193, 4);  // repeats just out of reach
   period_beyond.insert(period_beyond.end(), period_beyond.begin(), period_beyond.end());
   struct Case {
     std::string name;
@@ -112,8 +112,8 @@ TEST(DeflateStream, CodesEveryLengthAtDistancesOnBothSidesOfEachCodesRange) {
   // places in the search by hash, and the copy is found as one match: inflating it goes through
   // that length's and that distance's codes and extra bits.
   for (const std::size_t distance :
-       {1,  2,   3,   4,   5,   6,   7,   8,    9,    12,    13,    24,
-        25, 256, 257, 384, 385, 512, 513, 4096, 4097, 12288, 12289, 16384}) {
+       {1,  2,   3,   4,   5,   6,   7,   8,    9,    12,   13,   24,
+        25, 256, 257, 384, 385, 512, 513, 4096, 4097, 6144, 6145, 8192}) {
     for (std::size_t length = 3; length <= 258; ++length) {
       Bytes input = random_bytes(std::min(distance, length), static_cast<unsigned>(length));
       input.resize(distance, 0);
