@@ -1,7 +1,7 @@
 # Whether the tests are built (TESSAREL_BUILD_TESTS), and the tests/ folder when they are. They
-# need GoogleTest, and on Linux libpng for tessarel-view's; the program needs neither. Left at
-# AUTO, a configuration that lacks one builds the program alone and says why; asked for with ON,
-# a missing one stops the configuration. Every configuration without tests says why.
+# need GoogleTest, and on Linux libpng to read tessarel-view's pictures back; the programs need
+# neither. Left at AUTO, a configuration that lacks one builds the program alone and says why;
+# asked for with ON, a missing one stops the configuration. Every configuration without tests says why.
 set(TESSAREL_GTEST_PACKAGES "libgtest-dev and libgmock-dev (Debian, Ubuntu)")
 string(TOUPPER "${TESSAREL_TESTS}" TESSAREL_TESTS_CHOICE)
 set(TESSAREL_BUILD_TESTS OFF)
@@ -39,8 +39,10 @@ else()
   if(NOT GTest_FOUND)
     list(APPEND TESSAREL_TESTS_MISSING "GoogleTest (${TESSAREL_GTEST_PACKAGES})")
   endif()
-  if(NOT WIN32 AND NOT PNG_FOUND)
-    list(APPEND TESSAREL_TESTS_MISSING "libpng, for tessarel-view's tests (libpng-dev)")
+  if(NOT WIN32 AND NOT TARGET tessarel_png)
+    list(APPEND TESSAREL_TESTS_MISSING
+         "libpng, for tessarel-view's tests (libpng-dev; with TESSAREL_STATIC its archives, "
+         "libpng16.a and libz.a, from libpng-dev and zlib1g-dev)")
   endif()
   if(TESSAREL_TESTS_MISSING)
     string(JOIN " and " TESSAREL_TESTS_MISSING ${TESSAREL_TESTS_MISSING})

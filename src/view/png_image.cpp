@@ -1,15 +1,15 @@
 #include "view/png_image.h"
 
-#include <png.h>
-#include <zlib.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
+
+#include "view/deflate_stream.h"
 
 namespace tessarel::view {
 
@@ -19,10 +19,6 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-struct ImageFreer {
-  void operator()(png_image* image) const { png_image_free(image); }
-};
 
 }  // namespace
 
@@ -34,39 +30,55 @@ int picture_height(const PictureOptions& options) {
 
 namespace {
 
-// What libpng reports when it gives up: it jumps back to the setjmp in write_packed.
-struct WriteFailure {
-  std::array<char, 256> message{};
-};
+constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t crc = n;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? 0xEDB88320U ^ (crc >> 1) : crc >> 1;
+    table[n] = crc;
+  }
+  return table;
+}();
 
-extern "C" void on_write_error(png_structp png, png_const_charp message) {
-  auto* failure = static_cast<WriteFailure*>(png_get_error_ptr(png));
-  std::snprintf(failure->message.data(), failure->message.size(), "%s", message);
-  png_longjmp(png, 1);
+void append_big_endian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+  for (const int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-extern "C" void on_write_warning(png_structp /*png*/, png_const_charp /*message*/) {}
+// Writes one chunk to `file`: its length, type, `data` and the CRC-32 of type and data.
+void write_chunk(std::FILE* file, const char (&type)[5], std::span<const std::uint8_t> data) {
+  std::vector<std::uint8_t> chunk;
+  chunk.reserve(data.size() + 12);
+  append_big_endian(chunk, static_cast<std::uint32_t>(data.size()));
+  chunk.insert(chunk.end(), type, type + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  std::uint32_t crc = 0xFFFFFFFFU;
+  for (std::size_t i = 4; i < chunk.size(); ++i) {
+    crc = kCrcTable[(crc ^ chunk[i]) & 0xFFU] ^ (crc >> 8);
+  }
+  append_big_endian(chunk, crc ^ 0xFFFFFFFFU);
+  std::fwrite(chunk.data(), 1, chunk.size(), file);
+}
 
 // Packs row `y` of the picture of `screen` two pixels a byte (4-bit palette indices, the left
 // pixel in the high half) into `out`.
 void pack_row(const Screen& screen, const PictureOptions& options, int height, int y,
-              png_byte* out) {
+              std::uint8_t* out) {
   const int source_y = static_cast<int>((static_cast<long long>(y) * Screen::kHeight) / height);
   if (options.scale == 1) {  // the usual picture, a pair of pixels at a time
     // Read through a pointer of its own, which `out` cannot move, so that the loop vectorises.
     const std::uint8_t* in =
         screen.pixels().data() + (static_cast<std::size_t>(source_y) * Screen::kWidth);
     for (int x = 0; x < Screen::kWidth; x += 2) {
-      *out++ = static_cast<png_byte>(((in[x] & 15) << 4) | (in[x + 1] & 15));
+      *out++ = static_cast<std::uint8_t>(((in[x] & 15) << 4) | (in[x + 1] & 15));
     }
     return;
   }
   bool high = true;  // the next pixel goes into the high half of *out
   for (int x = 0; x < Screen::kWidth; ++x) {
-    const auto index = static_cast<png_byte>(screen.at(x, source_y) & 15);
+    const auto index = static_cast<std::uint8_t>(screen.at(x, source_y) & 15);
     for (int copy = 0; copy < options.scale; ++copy) {
       if (high) {
-        *out = static_cast<png_byte>(index << 4);
+        *out = static_cast<std::uint8_t>(index << 4);
       } else {
         *out++ |= index;
       }
@@ -75,111 +87,67 @@ void pack_row(const Screen& screen, const PictureOptions& options, int height, i
   }
 }
 
-// Writes the picture of `screen` as rows of two pixels a byte with the palette `colours` (16
-// entries) to `file`, packing one row at a time into `row`; false, with libpng's message in
-// `failure`, when libpng fails. Between the setjmp and libpng's jump back there are only plain
-// values, nothing that a jump could skip.
-bool write_packed(std::FILE* file, const Screen& screen, const PictureOptions& options,
-                  png_bytep row, const png_color* colours, WriteFailure& failure) {
+// Image data is written in chunks of about this many bytes.
+constexpr std::size_t kImageChunk = 32768;
+
+// Writes the picture of `screen` to `file` as a PNG of 4-bit palette indices with the screen's
+// 16 colours: the header, the sRGB intent (EGA colours are meant as the monitor showed them),
+// the palette, the rows compressed (each after a filter byte of 0: filters would only cost time
+// on palette rows) and the end.
+void write_picture(std::FILE* file, const Screen& screen, const PictureOptions& options) {
+  static constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
+                                                             '\r', '\n', 0x1A, '\n'};
+  std::fwrite(kSignature.data(), 1, kSignature.size(), file);
+
   const int width = picture_width(options);
   const int height = picture_height(options);
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_write_error, on_write_warning);
-  if (png == nullptr) {
-    std::snprintf(failure.message.data(), failure.message.size(), "out of memory");
-    return false;
+  std::vector<std::uint8_t> header;
+  append_big_endian(header, static_cast<std::uint32_t>(width));
+  append_big_endian(header, static_cast<std::uint32_t>(height));
+  // 4 bits a pixel, palette indices, deflate, the standard filters, no interlacing.
+  header.insert(header.end(), {4, 3, 0, 0, 0});
+  write_chunk(file, "IHDR", header);
+  const std::array<std::uint8_t, 1> perceptual = {0};
+  write_chunk(file, "sRGB", perceptual);
+  std::vector<std::uint8_t> palette;
+  for (const std::uint8_t colour : screen.palette()) {
+    const Rgb rgb = ega_rgb(colour);
+    palette.insert(palette.end(), {rgb.red, rgb.green, rgb.blue});
   }
-  png_infop info = png_create_info_struct(png);
-  // NOLINTNEXTLINE(cert-err52-cpp): libpng reports its failures by longjmp
-  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-    png_destroy_write_struct(&png, &info);
-    if (failure.message[0] == 0) {
-      std::snprintf(failure.message.data(), failure.message.size(), "out of memory");
-    }
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-  png_set_PLTE(png, info, colours, 16);
-  // A preview is written once and looked at. Its pictures are long runs of a few colours, which
-  // run-length matching at the lowest level packs nearly as well as the default settings in a
-  // fraction of the time; filters would only cost time on palette rows. An 8 KB window reaches
-  // 25 rows back in the usual picture (3 at --scale 8, where each row comes 8 times over), and
-  // with the smaller hash tables zlib touches about 45 pages of fresh memory fewer a picture, for
-  // 1.5 % more bytes.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 3);
-  png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
-  png_set_compression_mem_level(png, 4);
-  png_set_compression_window_bits(png, 13);
-  png_write_info(png, info);
+  write_chunk(file, "PLTE", palette);
+
+  // A row is its filter byte and its pixels, two a byte.
+  const std::size_t row_bytes = 1 + ((static_cast<std::size_t>(width) + 1) / 2);
+  std::vector<std::uint8_t> row(row_bytes, 0);
+  std::vector<std::uint8_t> compressed;
+  compressed.reserve(kImageChunk + 1024);
+  DeflateStream stream(compressed, row_bytes);
   for (int y = 0; y < height; ++y) {
-    pack_row(screen, options, height, y, row);
-    png_write_row(png, row);
+    pack_row(screen, options, height, y, row.data() + 1);
+    stream.write(row);
+    if (compressed.size() >= kImageChunk) {
+      write_chunk(file, "IDAT", compressed);
+      compressed.clear();
+    }
   }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  stream.finish();
+  write_chunk(file, "IDAT", compressed);
+  write_chunk(file, "IEND", {});
 }
 
 }  // namespace
 
 std::string write_png(const std::filesystem::path& path, const Screen& screen,
                       const PictureOptions& options) {
-  // One packed row, two pixels a byte.
-  std::vector<png_byte> row((static_cast<std::size_t>(picture_width(options)) + 1) / 2);
-  std::array<png_color, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    const Rgb rgb = ega_rgb(screen.palette()[i]);
-    colours[i] = {rgb.red, rgb.green, rgb.blue};
-  }
-
   errno = 0;
   const File file(std::fopen(path.c_str(), "wb"));
   if (!file) return std::strerror(errno != 0 ? errno : EIO);
-  WriteFailure failure;
-  if (!write_packed(file.get(), screen, options, row.data(), colours.data(), failure)) {
-    return failure.message[0] != 0 ? std::string(failure.message.data())
-                                   : std::string("cannot write the picture");
-  }
+  write_picture(file.get(), screen, options);
+  // A write that failed left the stream in error, with errno saying why.
   if (std::fflush(file.get()) != 0 || std::ferror(file.get()) != 0) {
     return std::strerror(errno != 0 ? errno : EIO);
   }
   return {};
-}
-
-IndexedPicture read_png_indices(const std::filesystem::path& path) {
-  IndexedPicture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  const std::unique_ptr<png_image, ImageFreer> guard(&image);
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    picture.error = image.message;
-    return picture;
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
-    picture.error = image.message;
-    return picture;
-  }
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  Screen defaults;
-  picture.indices.assign(static_cast<std::size_t>(picture.width) * picture.height, -1);
-  for (std::size_t i = 0; i < picture.indices.size(); ++i) {
-    const Rgb pixel{rgb[i * 3], rgb[(i * 3) + 1], rgb[(i * 3) + 2]};
-    for (int c = 0; c < 16; ++c) {
-      if (ega_rgb(defaults.palette()[static_cast<std::size_t>(c)]) == pixel) {
-        picture.indices[i] = c;
-        break;
-      }
-    }
-  }
-  return picture;
 }
 
 }  // namespace tessarel::view

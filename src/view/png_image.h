@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "view/screen.h"
 
@@ -21,15 +20,5 @@ int picture_height(const PictureOptions& options);
 // reason it failed.
 std::string write_png(const std::filesystem::path& path, const Screen& screen,
                       const PictureOptions& options);
-
-// A PNG read back: its size and every pixel as an EGA palette index 0-15 of the default palette
-// (-1 for a colour that is none of the 16).
-struct IndexedPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<int> indices;
-  std::string error;
-};
-IndexedPicture read_png_indices(const std::filesystem::path& path);
 
 }  // namespace tessarel::view

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "png_reader.h"
 #include "support/posix/run_binary.h"
 #include "support/posix/tmux_pane.h"
 #include "support/temp_dir.h"
 #include "view/font_8x8.h"
-#include "view/png_image.h"
 #include "view_test_support.h"
 
 namespace tessarel::view {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "view/png_image.h"
+#include "png_reader.h"
 #include "view_test_support.h"
 
 namespace tessarel::view {

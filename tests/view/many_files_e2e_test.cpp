@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "png_reader.h"
 #include "support/posix/run_binary.h"
 #include "support/posix/tmux_pane.h"
 #include "support/temp_dir.h"
-#include "view/png_image.h"
 #include "view_test_support.h"
 
 namespace tessarel::view {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "view/png_image.h"
+#include "png_reader.h"
 #include "view_test_support.h"
 
 namespace tessarel::view {

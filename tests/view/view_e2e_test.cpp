@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "png_reader.h"
 #include "support/expected_rip.h"
 #include "support/posix/run_binary.h"
 #include "support/temp_dir.h"
 #include "test_font_file.h"
-#include "view/png_image.h"
 #include "view_test_support.h"
 
 namespace tessarel::view {
@@ -120,6 +120,9 @@ TEST(ViewBinary, ErrorsNameTheFileAndTheReason) {
            Case{{"sub"}, "tessarel-view: sub: Is a directory\n"},
            Case{{"-o", "missing/x.png", "A.RIP"},
                 "tessarel-view: missing/x.png: No such file or directory\n"},
+           // The system's reason for a write that failed (the disk full), not a generic one.
+           Case{{"-o", "/dev/full", "A.RIP"},
+                "tessarel-view: /dev/full: No space left on device\n"},
            Case{{"-o", "A.RIP", "A.RIP"},
                 "tessarel-view: A.RIP: the picture would overwrite the RIP file\n"},
        }) {

@@ -1,0 +1,268 @@
+#include "view/deflate_stream.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace tessarel::view {
+
+namespace {
+
+constexpr std::size_t kMinMatch = 3;
+constexpr std::size_t kMaxMatch = 258;
+// How far back a match may reach, and so the history kept: 25 rows of the usual picture, three
+// at --scale 8. Deflate allows 32 KiB: that far back, with a hash table twice the size, these
+// pictures came out 0.4 % smaller for four times the memory.
+constexpr std::size_t kHistory = 8192;
+constexpr std::size_t kWindow = 2 * kHistory;
+constexpr int kHashBits = 11;
+constexpr std::size_t kLongEnough = 32;
+
+// A Huffman code as deflate sends it: `count` bits, the first in the lowest bit.
+struct Code {
+  std::uint32_t bits = 0;
+  int count = 0;
+};
+
+constexpr std::uint32_t reversed(std::uint32_t value, int count) {
+  std::uint32_t result = 0;
+  for (int i = 0; i < count; ++i) {
+    result = (result << 1) | ((value >> i) & 1);
+  }
+  return result;
+}
+
+// Deflate's fixed code of symbol 0-287: literals 0-255, the end of the block 256, lengths 257-285.
+constexpr Code fixed_code(int symbol) {
+  if (symbol < 144) return {reversed(0x30 + symbol, 8), 8};
+  if (symbol < 256) return {reversed(0x190 + symbol - 144, 9), 9};
+  if (symbol < 280) return {reversed(symbol - 256, 7), 7};
+  return {reversed(0xC0 + symbol - 280, 8), 8};
+}
+
+constexpr std::array<std::uint16_t, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                       15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                       67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint16_t, 30> kDistanceBase = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                         4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
+                                                         9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+constexpr std::array<Code, 256> kLiteralCodes = [] {
+  std::array<Code, 256> codes{};
+  for (int c = 0; c < 256; ++c) codes[static_cast<std::size_t>(c)] = fixed_code(c);
+  return codes;
+}();
+
+// A length's symbol and extra bits, sent as one code.
+constexpr std::array<Code, kMaxMatch + 1> kLengthCodes = [] {
+  std::array<Code, kMaxMatch + 1> codes{};
+  std::size_t symbol = 0;
+  for (std::size_t length = kMinMatch; length <= kMaxMatch; ++length) {
+    while (symbol + 1 < kLengthBase.size() && kLengthBase[symbol + 1] <= length) ++symbol;
+    const Code code = fixed_code(static_cast<int>(257 + symbol));
+    codes[length] = {
+        code.bits | static_cast<std::uint32_t>((length - kLengthBase[symbol]) << code.count),
+        code.count + kLengthExtra[symbol]};
+  }
+  return codes;
+}();
+
+// The symbol of each distance: of 1-256 by itself, of the farther ones by the distance less one
+// shifted right 7 bits, as in each of their ranges only those bits change the symbol.
+constexpr std::array<std::uint8_t, 256 + (kHistory >> 7)> kDistanceSymbols = [] {
+  std::array<std::uint8_t, 256 + (kHistory >> 7)> symbols{};
+  std::size_t symbol = 0;
+  for (std::size_t distance = 1; distance <= kHistory; ++distance) {
+    while (symbol + 1 < kDistanceBase.size() && kDistanceBase[symbol + 1] <= distance) ++symbol;
+    const std::size_t index = distance <= 256 ? distance - 1 : 256 + ((distance - 1) >> 7);
+    symbols[index] = static_cast<std::uint8_t>(symbol);
+  }
+  return symbols;
+}();
+
+// A distance's code (five bits) and extra bits, sent as one code.
+Code distance_code(std::size_t distance) {
+  const std::size_t symbol =
+      kDistanceSymbols[distance <= 256 ? distance - 1 : 256 + ((distance - 1) >> 7)];
+  static constexpr std::array<std::uint8_t, 30> kReversed = [] {
+    std::array<std::uint8_t, 30> codes{};
+    for (std::uint32_t i = 0; i < codes.size(); ++i) {
+      codes[i] = static_cast<std::uint8_t>(reversed(i, 5));
+    }
+    return codes;
+  }();
+  return {kReversed[symbol] | static_cast<std::uint32_t>((distance - kDistanceBase[symbol]) << 5),
+          5 + kDistanceExtra[symbol]};
+}
+
+constexpr Code kEndOfBlock = fixed_code(256);
+
+// How many bytes from `a` on equal those from `b` on, at most `limit`: eight at a time, the first
+// that differs found from the lowest differing bit of the eight (the highest on a big-endian
+// machine).
+std::size_t matching_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit) {
+  std::size_t length = 0;
+  for (; length + 8 <= limit; length += 8) {
+    std::uint64_t left = 0;
+    std::uint64_t right = 0;
+    std::memcpy(&left, a + length, 8);
+    std::memcpy(&right, b + length, 8);
+    if (left != right) {
+      const std::uint64_t differ = left ^ right;
+      if constexpr (std::endian::native == std::endian::big) {
+        return length + (static_cast<std::size_t>(std::countl_zero(differ)) / 8);
+      } else {
+        return length + (static_cast<std::size_t>(std::countr_zero(differ)) / 8);
+      }
+    }
+  }
+  while (length < limit && a[length] == b[length]) ++length;
+  return length;
+}
+
+std::uint32_t hash_of_four(const std::uint8_t* at) {
+  const std::uint32_t four =
+      at[0] | (at[1] << 8U) | (at[2] << 16U) | (static_cast<std::uint32_t>(at[3]) << 24U);
+  return (four * 2654435761U) >> (32 - kHashBits);
+}
+
+constexpr std::uint32_t kAdlerModulus = 65521;
+// Adler-32 is summed in blocks of 32 bytes, and reduced after at most kAdlerRun bytes, the most
+// after which its second sum still fits in 32 bits.
+constexpr std::size_t kAdlerBlock = 32;
+constexpr std::size_t kAdlerRun = 5552 / kAdlerBlock * kAdlerBlock;
+
+}  // namespace
+
+DeflateStream::DeflateStream(std::vector<std::uint8_t>& out, std::size_t row_bytes)
+    : out_(out),
+      row_bytes_(row_bytes <= kHistory ? row_bytes : 0),
+      window_(kWindow),
+      last_seen_(std::size_t{1} << kHashBits) {
+  // The zlib header: deflate with a 32 KiB window, no dictionary, the fastest compression.
+  out_.push_back(0x78);
+  out_.push_back(0x01);
+  put_bits(0b011, 3);  // the final block, with the fixed codes
+}
+
+void DeflateStream::write(std::span<const std::uint8_t> bytes) {
+  add_to_checksum(bytes);
+  while (!bytes.empty()) {
+    if (filled_ == kWindow) {
+      // Keep the history a match may reach and the bytes not yet coded.
+      const std::size_t drop = next_ - kHistory;
+      std::memmove(window_.data(), window_.data() + drop, filled_ - drop);
+      filled_ -= drop;
+      next_ -= drop;
+      window_start_ += drop;
+    }
+    const std::size_t taken = std::min(bytes.size(), kWindow - filled_);
+    std::memcpy(window_.data() + filled_, bytes.data(), taken);
+    filled_ += taken;
+    bytes = bytes.subspan(taken);
+    compress(filled_, false);
+  }
+}
+
+void DeflateStream::finish() {
+  compress(filled_, true);
+  put_bits(kEndOfBlock.bits, kEndOfBlock.count);
+  for (; bit_count_ > 0; bit_count_ -= 8, bits_ >>= 8U) {  // the last byte filled with zeros
+    out_.push_back(static_cast<std::uint8_t>(bits_));
+  }
+  for (const std::uint32_t sum : {sum_of_sums_, sum_}) {
+    out_.push_back(static_cast<std::uint8_t>(sum >> 8U));
+    out_.push_back(static_cast<std::uint8_t>(sum));
+  }
+}
+
+DeflateStream::Match DeflateStream::longest_match(std::size_t at, std::size_t limit) {
+  const std::uint8_t* here = window_.data() + at;
+  Match best;
+  auto consider = [&](std::size_t distance) {
+    const std::size_t length = matching_bytes(here, here - distance, limit);
+    if (length > best.length) best = {length, distance};
+  };
+  if (at >= 1) consider(1);
+  if (row_bytes_ != 0 && at >= row_bytes_ && best.length < limit) consider(row_bytes_);
+  // A match this long gains little from being longer: the search by hash is skipped.
+  if (best.length < kLongEnough && limit >= 4) {
+    std::uint32_t& seen = last_seen_[hash_of_four(here)];
+    const std::size_t offset = window_start_ + at;
+    // Not farther back than the history kept, which is all still in the window.
+    if (seen != 0 && offset - (seen - 1) <= kHistory) consider(offset - (seen - 1));
+    seen = static_cast<std::uint32_t>(offset + 1);
+  }
+  return best;
+}
+
+void DeflateStream::compress(std::size_t end, bool at_end) {
+  while (next_ < end && (at_end || end - next_ >= kMaxMatch)) {
+    const Match match = longest_match(next_, std::min(kMaxMatch, end - next_));
+    // Three bytes are worth a match only close by, where its distance code is short.
+    if (match.length > kMinMatch || (match.length == kMinMatch && match.distance <= 512)) {
+      const Code length = kLengthCodes[match.length];
+      put_bits(length.bits, length.count);
+      const Code distance = distance_code(match.distance);
+      put_bits(distance.bits, distance.count);
+      next_ += match.length;
+    } else {
+      const Code literal = kLiteralCodes[window_[next_]];
+      put_bits(literal.bits, literal.count);
+      ++next_;
+    }
+  }
+}
+
+void DeflateStream::put_bits(std::uint32_t bits, int count) {
+  bits_ |= static_cast<std::uint64_t>(bits) << bit_count_;
+  bit_count_ += count;
+  if (bit_count_ >= 32) {
+    const std::array<std::uint8_t, 4> bytes = {
+        static_cast<std::uint8_t>(bits_), static_cast<std::uint8_t>(bits_ >> 8U),
+        static_cast<std::uint8_t>(bits_ >> 16U), static_cast<std::uint8_t>(bits_ >> 24U)};
+    out_.insert(out_.end(), bytes.begin(), bytes.end());
+    bits_ >>= 32U;
+    bit_count_ -= 32;
+  }
+}
+
+void DeflateStream::add_to_checksum(std::span<const std::uint8_t> bytes) {
+  std::uint32_t sum = sum_;
+  std::uint32_t sum_of_sums = sum_of_sums_;
+  while (!bytes.empty()) {
+    const std::size_t run = std::min(bytes.size(), kAdlerRun);
+    const std::uint8_t* byte = bytes.data();
+    std::size_t left = run;
+    // A block at a time: its sum, and its bytes each counted as often as the second sum adds
+    // it, are sums of independent terms, which the compiler vectorises (about 0.4 ns a byte
+    // here, against 0.6 for a byte at a time).
+    for (; left >= kAdlerBlock; left -= kAdlerBlock, byte += kAdlerBlock) {
+      std::uint32_t block_sum = 0;
+      std::uint32_t weighted = 0;
+      for (std::uint32_t i = 0; i < kAdlerBlock; ++i) {
+        block_sum += byte[i];
+        weighted += (kAdlerBlock - i) * byte[i];
+      }
+      sum_of_sums += (kAdlerBlock * sum) + weighted;
+      sum += block_sum;
+    }
+    for (; left > 0; --left, ++byte) {
+      sum += *byte;
+      sum_of_sums += sum;
+    }
+    sum %= kAdlerModulus;
+    sum_of_sums %= kAdlerModulus;
+    bytes = bytes.subspan(run);
+  }
+  sum_ = sum;
+  sum_of_sums_ = sum_of_sums;
+}
+
+}  // namespace tessarel::view
