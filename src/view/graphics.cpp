@@ -102,6 +102,13 @@ FillMask& fill_mask() {
   return mask;
 }
 
+// The runs of the fill being found, likewise one list for the thread, emptied after each fill but
+// kept with its room: a scene fills many regions, and each would otherwise grow a list anew.
+std::vector<FillRun>& fill_runs() {
+  thread_local std::vector<FillRun> runs;
+  return runs;
+}
+
 }  // namespace
 
 const FillPattern& standard_fill_pattern(int number) {
@@ -429,16 +436,17 @@ void Graphics::flood_fill(Point seed, int border) {
   // filled. The region is found first, as runs of pixels on a row, and painted after, so a fill
   // colour equal to the border or a pattern cannot make the fill run on or stop early.
   FillMask& taken = fill_mask();
-  std::vector<FillRun> runs;
-  // The mask is left clear however the search ends, also when memory runs out.
+  std::vector<FillRun>& runs = fill_runs();
+  // The mask and the runs are left clear however the search ends, also when memory runs out.
   struct ClearOnExit {
     FillMask& mask;
-    const std::vector<FillRun>& runs;
-    ClearOnExit(FillMask& m, const std::vector<FillRun>& r) : mask(m), runs(r) {}
+    std::vector<FillRun>& runs;
+    ClearOnExit(FillMask& m, std::vector<FillRun>& r) : mask(m), runs(r) {}
     ClearOnExit(const ClearOnExit&) = delete;
     ClearOnExit& operator=(const ClearOnExit&) = delete;
     ~ClearOnExit() {
       for (const FillRun& run : runs) mask.remove(run.y, run.left, run.right);
+      runs.clear();
     }
   } const clear(taken, runs);
   // A run is the whole stretch of a row between pixels of the border colour (or the viewport's
