@@ -40,23 +40,28 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
   return table;
 }();
 
-void append_big_endian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-  for (const int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+std::uint32_t updated_crc(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
+  for (const std::uint8_t byte : bytes) crc = kCrcTable[(crc ^ byte) & 0xFFU] ^ (crc >> 8);
+  return crc;
+}
+
+std::array<std::uint8_t, 4> big_endian(std::uint32_t value) {
+  return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+          static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
 }
 
 // Writes one chunk to `file`: its length, type, `data` and the CRC-32 of type and data.
 void write_chunk(std::FILE* file, const char (&type)[5], std::span<const std::uint8_t> data) {
-  std::vector<std::uint8_t> chunk;
-  chunk.reserve(data.size() + 12);
-  append_big_endian(chunk, static_cast<std::uint32_t>(data.size()));
-  chunk.insert(chunk.end(), type, type + 4);
-  chunk.insert(chunk.end(), data.begin(), data.end());
-  std::uint32_t crc = 0xFFFFFFFFU;
-  for (std::size_t i = 4; i < chunk.size(); ++i) {
-    crc = kCrcTable[(crc ^ chunk[i]) & 0xFFU] ^ (crc >> 8);
-  }
-  append_big_endian(chunk, crc ^ 0xFFFFFFFFU);
-  std::fwrite(chunk.data(), 1, chunk.size(), file);
+  const std::array<std::uint8_t, 4> length = big_endian(static_cast<std::uint32_t>(data.size()));
+  const std::array<std::uint8_t, 4> name = {
+      static_cast<std::uint8_t>(type[0]), static_cast<std::uint8_t>(type[1]),
+      static_cast<std::uint8_t>(type[2]), static_cast<std::uint8_t>(type[3])};
+  const std::array<std::uint8_t, 4> crc =
+      big_endian(updated_crc(updated_crc(0xFFFFFFFFU, name), data) ^ 0xFFFFFFFFU);
+  std::fwrite(length.data(), 1, length.size(), file);
+  std::fwrite(name.data(), 1, name.size(), file);
+  std::fwrite(data.data(), 1, data.size(), file);
+  std::fwrite(crc.data(), 1, crc.size(), file);
 }
 
 // Packs row `y` of the picture of `screen` two pixels a byte (4-bit palette indices, the left
@@ -101,11 +106,13 @@ void write_picture(std::FILE* file, const Screen& screen, const PictureOptions& 
 
   const int width = picture_width(options);
   const int height = picture_height(options);
-  std::vector<std::uint8_t> header;
-  append_big_endian(header, static_cast<std::uint32_t>(width));
-  append_big_endian(header, static_cast<std::uint32_t>(height));
-  // 4 bits a pixel, palette indices, deflate, the standard filters, no interlacing.
-  header.insert(header.end(), {4, 3, 0, 0, 0});
+  // The size, then 4 bits a pixel, palette indices, deflate, the standard filters, no
+  // interlacing.
+  const std::array<std::uint8_t, 4> columns = big_endian(static_cast<std::uint32_t>(width));
+  const std::array<std::uint8_t, 4> rows = big_endian(static_cast<std::uint32_t>(height));
+  const std::array<std::uint8_t, 13> header = {
+      columns[0], columns[1], columns[2], columns[3], rows[0], rows[1], rows[2],
+      rows[3],    4,          3,          0,          0,       0};
   write_chunk(file, "IHDR", header);
   const std::array<std::uint8_t, 1> perceptual = {0};
   write_chunk(file, "sRGB", perceptual);
