@@ -60,7 +60,7 @@ void write_chunk(std::FILE* file, const char (&type)[5], std::span<const std::ui
       big_endian(updated_crc(updated_crc(0xFFFFFFFFU, name), data) ^ 0xFFFFFFFFU);
   std::fwrite(length.data(), 1, length.size(), file);
   std::fwrite(name.data(), 1, name.size(), file);
-  std::fwrite(data.data(), 1, data.size(), file);
+  if (!data.empty()) std::fwrite(data.data(), 1, data.size(), file);  // IEND's is no pointer
   std::fwrite(crc.data(), 1, crc.size(), file);
 }
 
