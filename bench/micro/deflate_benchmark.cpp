@@ -5,14 +5,13 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "view/art_warnings.h"
 #include "view/deflate_stream.h"
+#include "view/file_bytes.h"
 #include "view/resources.h"
 #include "view/terminal.h"
 
@@ -26,8 +25,10 @@ const std::vector<std::string> kPictures = {
 
 // The screen a fixture's RIP file draws, as PNG rows: a filter byte of 0, then two pixels a byte.
 std::vector<std::uint8_t> picture_rows(const std::string& name) {
-  std::ifstream file(std::string(TESSAREL_ART_FIXTURES) + "/" + name + ".RIP", std::ios::binary);
-  const std::string rip((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string rip =
+      view::read_file_bytes(std::string(TESSAREL_ART_FIXTURES) + "/" + name + ".RIP",
+                            std::string::npos)
+          .bytes;
   view::NoResources resources;
   view::Terminal terminal(resources);
   view::receive_with_warnings(terminal, rip);
