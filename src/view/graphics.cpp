@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "platform/curve_maths.h"
 #include "view/font_8x8.h"
 #include "view/pixel_row.h"
 
@@ -35,12 +36,23 @@ constexpr std::array<std::uint16_t, 4> kLinePatterns = {0xFFFF, 0x3333, 0x1E3F, 
 // without changing what is drawn inside the screen (lines are clamped as a whole, see line()).
 constexpr int kFar = 1 << 20;
 
+// `value` rounded to the nearest whole number, halves away from zero, as std::lround rounds (for
+// values far smaller than 2^52, where the fraction is exact); the maths library is not loaded
+// for it.
+int rounded(double value) {
+  auto whole = static_cast<int>(value);  // towards zero
+  const double fraction = value - whole;
+  if (fraction >= 0.5) ++whole;
+  if (fraction <= -0.5) --whole;
+  return whole;
+}
+
 // Whether the parametric angle of an ellipse point lies on the arc from start to end,
 // counterclockwise, in degrees.
 bool on_arc(double angle, int start, int end) {
   if (end - start >= 360) return true;
-  double from = std::fmod(start, 360.0);
-  double to = std::fmod(end, 360.0);
+  double from = start % 360;
+  double to = end % 360;
   if (from < 0) from += 360;
   if (to < 0) to += 360;
   if (from <= to) return angle >= from && angle <= to;
@@ -280,7 +292,7 @@ void Graphics::line(Point from, Point to) {
   if (std::abs(b.x - a.x) > 4 * Screen::kWidth || std::abs(b.y - a.y) > 4 * Screen::kHeight) {
     // Far-reaching lines are cut to a long stretch around the screen; the pattern phase of
     // such a line is not kept.
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double length = platform::curve_maths().hypot(b.x - a.x, b.y - a.y);
     const double ux = (b.x - a.x) / length;
     const double uy = (b.y - a.y) / length;
     const double cx = (Screen::kWidth / 2.0) - a.x;
@@ -290,10 +302,8 @@ void Graphics::line(Point from, Point to) {
     const double t0 = std::max(0.0, along - reach);
     const double t1 = std::min(length, along + reach);
     if (t0 >= t1) return;
-    const Point na{static_cast<int>(std::lround(a.x + (ux * t0))),
-                   static_cast<int>(std::lround(a.y + (uy * t0)))};
-    b = Point{static_cast<int>(std::lround(a.x + (ux * t1))),
-              static_cast<int>(std::lround(a.y + (uy * t1)))};
+    const Point na{rounded(a.x + (ux * t0)), rounded(a.y + (uy * t0))};
+    b = Point{rounded(a.x + (ux * t1)), rounded(a.y + (uy * t1))};
     a = na;
   }
   if (!clip_to_viewport(a, b)) return;
@@ -573,8 +583,9 @@ void Graphics::ellipse_arc(Point centre, int start_angle, int end_angle, int x_r
   y_radius = std::clamp(y_radius, 0, 4 * Screen::kWidth);
   const Point c{viewport_.left + std::clamp(centre.x, -kFar, kFar),
                 viewport_.top + std::clamp(centre.y, -kFar, kFar)};
+  const auto angle_of = platform::curve_maths().atan2;
   const auto on_this_arc = [&](int x, int y, double rx, double ry) {
-    double angle = std::atan2(-(y - c.y) / ry, (x - c.x) / rx) * 180.0 / std::numbers::pi;
+    double angle = angle_of(-(y - c.y) / ry, (x - c.x) / rx) * 180.0 / std::numbers::pi;
     if (angle < 0) angle += 360;
     return on_arc(angle, start_angle, end_angle);
   };
@@ -635,7 +646,7 @@ void Graphics::filled_ellipse(Point centre, int x_radius, int y_radius) {
     const int y = c.y + dy;
     if (y < viewport_.top || y > viewport_.bottom) continue;
     const double t = static_cast<double>(dy) / y_radius;
-    const int half = static_cast<int>(std::lround(x_radius * std::sqrt(std::max(0.0, 1 - t * t))));
+    const int half = rounded(x_radius * std::sqrt(std::max(0.0, 1 - t * t)));
     const int from = std::max(c.x - half, viewport_.left);
     const int to = std::min(c.x + half, viewport_.right);
     if (from <= to) fill_run(y, from, to);
@@ -647,10 +658,13 @@ void Graphics::pie_slice(Point centre, int start_angle, int end_angle, int x_rad
   if (!viewport_defined_) return;
   x_radius = std::clamp(x_radius, 0, 4 * Screen::kWidth);
   y_radius = std::clamp(y_radius, 0, 4 * Screen::kWidth);
-  const double pi = std::numbers::pi;
-  const auto edge = [&](int angle) {
-    return Point{centre.x + static_cast<int>(std::lround(x_radius * std::cos(angle * pi / 180))),
-                 centre.y - static_cast<int>(std::lround(y_radius * std::sin(angle * pi / 180)))};
+  // The point of the ellipse at `degrees`, counterclockwise from the right.
+  const auto sine_and_cosine = platform::curve_maths().sincos;
+  const auto edge = [&](double degrees) {
+    double sine = 0;
+    double cosine = 0;
+    sine_and_cosine(degrees * std::numbers::pi / 180, &sine, &cosine);
+    return Point{centre.x + rounded(x_radius * cosine), centre.y - rounded(y_radius * sine)};
   };
   // A slice runs counterclockwise from the smaller angle to the larger, whichever is given first;
   // one of 360 degrees or more is the whole ellipse, filled; one of no degrees is a dot at the
@@ -669,10 +683,7 @@ void Graphics::pie_slice(Point centre, int start_angle, int end_angle, int x_rad
   const int span = end_angle - start_angle;
   const int steps = std::max(2, span / 2);
   for (int i = 0; i <= steps; ++i) {
-    const double angle = start_angle + (static_cast<double>(span) * i / steps);
-    outline.push_back(
-        Point{centre.x + static_cast<int>(std::lround(x_radius * std::cos(angle * pi / 180))),
-              centre.y - static_cast<int>(std::lround(y_radius * std::sin(angle * pi / 180)))});
+    outline.push_back(edge(start_angle + (static_cast<double>(span) * i / steps)));
   }
   std::vector<Point> absolute;
   absolute.reserve(outline.size());

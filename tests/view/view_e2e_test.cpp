@@ -24,6 +24,19 @@ using testing::run_view;
 const std::string kScene =
     tessarel::testing::rip_header("The Lighthouse") + "\x1b[1;33mHello, caller\r\n";
 
+// How many pixels of a 640x350 picture differ from the screen that `scene` draws in this process.
+int pixels_unlike_the_drawn(const IndexedPicture& picture, const std::string& scene) {
+  const Terminal terminal = testing::drawn(scene);
+  int differing = 0;
+  for (int y = 0; y < 350; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      differing +=
+          picture.indices[(static_cast<std::size_t>(y) * 640) + x] != terminal.screen().at(x, y);
+    }
+  }
+  return differing;
+}
+
 TEST(ViewBinary, HelpAndVersion) {
   const TempDir dir;
   const BinaryRun help = run_view({"--help"}, dir);
@@ -50,15 +63,54 @@ TEST(ViewBinary, WritesThePictureOfTheScreenBesideTheRipFileInCapitals) {
   ASSERT_EQ(picture.error, "");
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 350);
-  const Terminal terminal = testing::drawn(kScene);
-  int differing = 0;
-  for (int y = 0; y < 350; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      differing +=
-          picture.indices[(static_cast<std::size_t>(y) * 640) + x] != terminal.screen().at(x, y);
+  EXPECT_EQ(pixels_unlike_the_drawn(picture, kScene), 0);
+}
+
+// The maths library is loaded only by a picture that draws a curve (and then gives the pixels
+// of the library the tests are linked with); the loader says what it loads in LD_DEBUG's log.
+TEST(ViewBinary, LoadsTheMathsLibraryOnlyForAPictureWithCurves) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's runtime loads the maths library itself";
+#endif
+  if (TESSAREL_STATIC_BINARY) GTEST_SKIP() << "a static program has no loader to ask";
+  const TempDir dir;
+  const std::string curves = tessarel::testing::rip_header("The Lighthouse") +
+                             "!|c0E|C8K5A2S|=00000003|I4L6B1E8I2S|S0B0C|o9U5F1E0Q\r\n";
+  dir.write("PLAIN.RIP", kScene);
+  dir.write("CURVES.RIP", curves);
+  const auto loads_of_libm = [&](const std::string& file) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      if (entry.path().filename().string().starts_with("ld.")) std::filesystem::remove(entry);
     }
-  }
-  EXPECT_EQ(differing, 0);
+    tessarel::testing::BinaryOptions options;
+    options.directory = dir.path();
+    options.binary = TESSAREL_VIEW_BINARY;
+    options.environment = {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (dir.path() / "ld").string()};
+    const BinaryRun run = tessarel::testing::run_tessarel({file}, options);
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      if (entry.path().filename().string().starts_with("ld.")) {
+        log += dir.read(entry.path().filename().string());
+      }
+    }
+    EXPECT_NE(log.find("file=libc.so"), std::string::npos) << "no loader log:\n" << log;
+    // Each library the loader maps has a line "file=NAME [0];  needed by PROGRAM [0]", or
+    // "dynamically loaded by" when the program asked for it.
+    int loads = 0;
+    for (std::size_t at = log.find("file=libm.so"); at != std::string::npos;
+         at = log.find("file=libm.so", at + 1)) {
+      const std::string line = log.substr(at, log.find('\n', at) - at);
+      EXPECT_EQ(line.find("needed by"), std::string::npos) << line;
+      if (line.find("dynamically loaded by") != std::string::npos) ++loads;
+    }
+    return loads;
+  };
+  EXPECT_EQ(loads_of_libm("PLAIN.RIP"), 0);
+  EXPECT_EQ(loads_of_libm("CURVES.RIP"), 1);
+  const IndexedPicture picture = read_png_indices(dir.path() / "CURVES.PNG");
+  ASSERT_EQ(picture.error, "");
+  EXPECT_EQ(pixels_unlike_the_drawn(picture, curves), 0);
 }
 
 TEST(ViewBinary, RewritesAPictureThatExistsInAnyLetterCase) {
