@@ -133,10 +133,13 @@ std::uint32_t hash_of_four(const std::uint8_t* at) {
 }
 
 constexpr std::uint32_t kAdlerModulus = 65521;
-// Adler-32 is summed in blocks of 32 bytes, and reduced after at most kAdlerRun bytes, the most
-// after which its second sum still fits in 32 bits.
-constexpr std::size_t kAdlerBlock = 32;
-constexpr std::size_t kAdlerRun = 5552 / kAdlerBlock * kAdlerBlock;
+// Adler-32 is summed in lanes: lane j adds up the bytes j, j + kAdlerLanes, j + 2 kAdlerLanes...
+// of a run, and also what it held after each of those bytes, which makes the second sum. These
+// are sums of independent terms that the compiler turns into vector additions. A run is at most
+// kAdlerRun bytes, after which the sums are reduced: the most for which every lane still fits
+// in 32 bits.
+constexpr std::size_t kAdlerLanes = 32;
+constexpr std::size_t kAdlerRun = 5552 / kAdlerLanes * kAdlerLanes;
 
 }  // namespace
 
@@ -152,15 +155,17 @@ DeflateStream::DeflateStream(std::vector<std::uint8_t>& out, std::size_t row_byt
 }
 
 void DeflateStream::write(std::span<const std::uint8_t> bytes) {
-  add_to_checksum(bytes);
   while (!bytes.empty()) {
     if (filled_ == kWindow) {
+      // The bytes are summed in the window, kHistory or more at a time, before they leave it.
+      add_to_checksum(std::span(window_).subspan(summed_, filled_ - summed_));
       // Keep the history a match may reach and the bytes not yet coded.
       const std::size_t drop = next_ - kHistory;
       std::memmove(window_.data(), window_.data() + drop, filled_ - drop);
       filled_ -= drop;
       next_ -= drop;
       window_start_ += drop;
+      summed_ = filled_;
     }
     const std::size_t taken = std::min(bytes.size(), kWindow - filled_);
     std::memcpy(window_.data() + filled_, bytes.data(), taken);
@@ -172,6 +177,7 @@ void DeflateStream::write(std::span<const std::uint8_t> bytes) {
 
 void DeflateStream::finish() {
   compress(filled_, true);
+  add_to_checksum(std::span(window_).subspan(summed_, filled_ - summed_));
   put_bits(kEndOfBlock.bits, kEndOfBlock.count);
   for (; bit_count_ > 0; bit_count_ -= 8, bits_ >>= 8U) {  // the last byte filled with zeros
     out_.push_back(static_cast<std::uint8_t>(bits_));
@@ -234,26 +240,29 @@ void DeflateStream::put_bits(std::uint32_t bits, int count) {
 }
 
 void DeflateStream::add_to_checksum(std::span<const std::uint8_t> bytes) {
-  std::uint32_t sum = sum_;
-  std::uint32_t sum_of_sums = sum_of_sums_;
+  std::uint64_t sum = sum_;
+  std::uint64_t sum_of_sums = sum_of_sums_;
   while (!bytes.empty()) {
     const std::size_t run = std::min(bytes.size(), kAdlerRun);
+    const std::size_t blocks = run / kAdlerLanes;
     const std::uint8_t* byte = bytes.data();
-    std::size_t left = run;
-    // A block at a time: its sum, and its bytes each counted as often as the second sum adds
-    // it, are sums of independent terms, which the compiler vectorises (about 0.4 ns a byte
-    // here, against 0.6 for a byte at a time).
-    for (; left >= kAdlerBlock; left -= kAdlerBlock, byte += kAdlerBlock) {
-      std::uint32_t block_sum = 0;
-      std::uint32_t weighted = 0;
-      for (std::uint32_t i = 0; i < kAdlerBlock; ++i) {
-        block_sum += byte[i];
-        weighted += (kAdlerBlock - i) * byte[i];
+    std::array<std::uint32_t, kAdlerLanes> lane_sums{};
+    std::array<std::uint32_t, kAdlerLanes> lane_sums_of_sums{};
+    for (std::size_t block = 0; block < blocks; ++block, byte += kAdlerLanes) {
+      for (std::size_t lane = 0; lane < kAdlerLanes; ++lane) {
+        lane_sums[lane] += byte[lane];
+        lane_sums_of_sums[lane] += lane_sums[lane];
       }
-      sum_of_sums += (kAdlerBlock * sum) + weighted;
-      sum += block_sum;
     }
-    for (; left > 0; --left, ++byte) {
+    // Byte `lane` of block b of n counts (n - b) kAdlerLanes - lane times in the second sum,
+    // and every byte before the run once for each byte of it.
+    sum_of_sums += blocks * kAdlerLanes * sum;
+    for (std::size_t lane = 0; lane < kAdlerLanes; ++lane) {
+      sum += lane_sums[lane];
+      sum_of_sums +=
+          (kAdlerLanes * std::uint64_t{lane_sums_of_sums[lane]}) - (lane * lane_sums[lane]);
+    }
+    for (std::size_t left = run % kAdlerLanes; left > 0; --left, ++byte) {
       sum += *byte;
       sum_of_sums += sum;
     }
@@ -261,8 +270,8 @@ void DeflateStream::add_to_checksum(std::span<const std::uint8_t> bytes) {
     sum_of_sums %= kAdlerModulus;
     bytes = bytes.subspan(run);
   }
-  sum_ = sum;
-  sum_of_sums_ = sum_of_sums;
+  sum_ = static_cast<std::uint32_t>(sum);
+  sum_of_sums_ = static_cast<std::uint32_t>(sum_of_sums);
 }
 
 }  // namespace tessarel::view

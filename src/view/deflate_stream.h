@@ -45,6 +45,7 @@ class DeflateStream {
   std::size_t filled_ = 0;                // bytes in window_
   std::size_t next_ = 0;                  // window position of the first byte not yet coded
   std::size_t window_start_ = 0;          // the stream offset of window_[0]
+  std::size_t summed_ = 0;                // window_ up to here is in the checksum
   std::vector<std::uint32_t> last_seen_;  // by the hash of four bytes: their stream offset + 1
   std::uint64_t bits_ = 0;                // bits not yet in out_, the first in the lowest
   int bit_count_ = 0;
