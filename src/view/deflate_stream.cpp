@@ -191,9 +191,12 @@ void DeflateStream::finish() {
 DeflateStream::Match DeflateStream::longest_match(std::size_t at, std::size_t limit) {
   const std::uint8_t* here = window_.data() + at;
   Match best;
+  // Chosen without a branch, which would go either way as often.
   auto consider = [&](std::size_t distance) {
     const std::size_t length = matching_bytes(here, here - distance, limit);
-    if (length > best.length) best = {length, distance};
+    const bool longer = length > best.length;
+    best.length = longer ? length : best.length;
+    best.distance = longer ? distance : best.distance;
   };
   if (at >= 1) consider(1);
   if (row_bytes_ != 0 && at >= row_bytes_ && best.length < limit) consider(row_bytes_);
