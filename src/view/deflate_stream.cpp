@@ -18,11 +18,15 @@ constexpr std::size_t kHistory = 8192;
 constexpr std::size_t kWindow = 2 * kHistory;
 constexpr int kHashBits = 11;
 constexpr std::size_t kLongEnough = 32;
+// The window's bytes after its last, which a comparison may read but never counts.
+constexpr std::size_t kSlack = 16;
+// What a step of the compression may store in the pending bytes, whole or not.
+constexpr std::size_t kRoom = 8;
 
 // A Huffman code as deflate sends it: `count` bits, the first in the lowest bit.
 struct Code {
   std::uint32_t bits = 0;
-  int count = 0;
+  unsigned count = 0;
 };
 
 constexpr std::uint32_t reversed(std::uint32_t value, int count) {
@@ -46,13 +50,6 @@ constexpr std::array<std::uint16_t, 29> kLengthBase = {3,  4,  5,  6,   7,   8, 
                                                        67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint16_t, 30> kDistanceBase = {
-    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
-                                                         4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
-                                                         9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
 constexpr std::array<Code, 256> kLiteralCodes = [] {
   std::array<Code, 256> codes{};
   for (int c = 0; c < 256; ++c) codes[static_cast<std::size_t>(c)] = fixed_code(c);
@@ -73,57 +70,63 @@ constexpr std::array<Code, kMaxMatch + 1> kLengthCodes = [] {
   return codes;
 }();
 
-// The symbol of each distance: of 1-256 by itself, of the farther ones by the distance less one
-// shifted right 7 bits, as in each of their ranges only those bits change the symbol.
-constexpr std::array<std::uint8_t, 256 + (kHistory >> 7)> kDistanceSymbols = [] {
-  std::array<std::uint8_t, 256 + (kHistory >> 7)> symbols{};
-  std::size_t symbol = 0;
-  for (std::size_t distance = 1; distance <= kHistory; ++distance) {
-    while (symbol + 1 < kDistanceBase.size() && kDistanceBase[symbol + 1] <= distance) ++symbol;
-    const std::size_t index = distance <= 256 ? distance - 1 : 256 + ((distance - 1) >> 7);
-    symbols[index] = static_cast<std::uint8_t>(symbol);
+// The five bits of each distance symbol as they are sent.
+constexpr std::array<std::uint8_t, 30> kDistanceSymbolCodes = [] {
+  std::array<std::uint8_t, 30> codes{};
+  for (std::uint32_t i = 0; i < codes.size(); ++i) {
+    codes[i] = static_cast<std::uint8_t>(reversed(i, 5));
   }
-  return symbols;
+  return codes;
 }();
 
-// A distance's code (five bits) and extra bits, sent as one code.
+// A distance's code (five bits) and extra bits, sent as one code. Beyond the first four
+// distances, the distances less one from each power of two to the next have two symbols, told
+// apart by the bit after the highest, and the bits below that one are the extra bits. It is
+// worked out without a branch, as near and far distances come in no order.
 Code distance_code(std::size_t distance) {
-  const std::size_t symbol =
-      kDistanceSymbols[distance <= 256 ? distance - 1 : 256 + ((distance - 1) >> 7)];
-  static constexpr std::array<std::uint8_t, 30> kReversed = [] {
-    std::array<std::uint8_t, 30> codes{};
-    for (std::uint32_t i = 0; i < codes.size(); ++i) {
-      codes[i] = static_cast<std::uint8_t>(reversed(i, 5));
-    }
-    return codes;
-  }();
-  return {kReversed[symbol] | static_cast<std::uint32_t>((distance - kDistanceBase[symbol]) << 5),
-          5 + kDistanceExtra[symbol]};
+  const auto less_one = static_cast<std::uint32_t>(distance - 1);
+  const int highest = std::bit_width(less_one | 1U) - 1;  // 0 for the distances 1 and 2
+  const int extra = highest - static_cast<int>(highest != 0);
+  const std::uint32_t symbol = (2U * static_cast<std::uint32_t>(highest)) + ((less_one >> extra) & 1U);
+  return {kDistanceSymbolCodes[symbol] | ((less_one & ((1U << extra) - 1)) << 5),
+          5 + static_cast<unsigned>(extra)};
 }
 
 constexpr Code kEndOfBlock = fixed_code(256);
 
-// How many bytes from `a` on equal those from `b` on, at most `limit`: eight at a time, the first
-// that differs found from the lowest differing bit of the eight (the highest on a big-endian
-// machine).
+// The eight bytes from `at` on as one word.
+std::uint64_t word_at(const std::uint8_t* at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, 8);
+  return word;
+}
+
+// The bit at which two words first differ, counted from their first byte, where `differ` is
+// their exclusive or: its lowest set bit, its highest on a big-endian machine; 63 when they are
+// the same. A bit always set tells the compiler that the word is never 0, which would take a
+// branch of its own.
+unsigned first_difference(std::uint64_t differ) {
+  if constexpr (std::endian::native == std::endian::big) {
+    return static_cast<unsigned>(std::countl_zero(differ | 1U));
+  } else {
+    return static_cast<unsigned>(std::countr_zero(differ | (std::uint64_t{1} << 63U)));
+  }
+}
+
+// How many bytes from `a` on equal those from `b` on, at most `limit`: sixteen at a time, as two
+// words, which may reach up to 15 bytes past the limit. Each step but the last has at least 16
+// bytes before the limit, so that the last counts 15 at most.
 std::size_t matching_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit) {
-  std::size_t length = 0;
-  for (; length + 8 <= limit; length += 8) {
-    std::uint64_t left = 0;
-    std::uint64_t right = 0;
-    std::memcpy(&left, a + length, 8);
-    std::memcpy(&right, b + length, 8);
-    if (left != right) {
-      const std::uint64_t differ = left ^ right;
-      if constexpr (std::endian::native == std::endian::big) {
-        return length + (static_cast<std::size_t>(std::countl_zero(differ)) / 8);
-      } else {
-        return length + (static_cast<std::size_t>(std::countr_zero(differ)) / 8);
-      }
+  for (std::size_t length = 0;; length += 16) {
+    const std::uint64_t first = word_at(a + length) ^ word_at(b + length);
+    const std::uint64_t second = word_at(a + length + 8) ^ word_at(b + length + 8);
+    if (((first | second) != 0) | (length + 15 >= limit)) {
+      // The second word counts only when the first is the same: multiplied, not branched on.
+      const unsigned bit = first_difference(first) +
+                           (static_cast<unsigned>(first == 0) * (1 + first_difference(second)));
+      return std::min(length + (bit / 8), limit);
     }
   }
-  while (length < limit && a[length] == b[length]) ++length;
-  return length;
 }
 
 std::uint32_t hash_of_four(const std::uint8_t* at) {
@@ -146,7 +149,7 @@ constexpr std::size_t kAdlerRun = 5552 / kAdlerLanes * kAdlerLanes;
 DeflateStream::DeflateStream(std::vector<std::uint8_t>& out, std::size_t row_bytes)
     : out_(out),
       row_bytes_(row_bytes <= kHistory ? row_bytes : 0),
-      window_(kWindow),
+      window_(kWindow + kSlack),
       last_seen_(std::size_t{1} << kHashBits) {
   // The zlib header: deflate with a 32 KiB window, no dictionary, the fastest compression.
   out_.push_back(0x78);
@@ -173,15 +176,15 @@ void DeflateStream::write(std::span<const std::uint8_t> bytes) {
     bytes = bytes.subspan(taken);
     compress(filled_, false);
   }
+  flush_pending();
 }
 
 void DeflateStream::finish() {
   compress(filled_, true);
   add_to_checksum(std::span(window_).subspan(summed_, filled_ - summed_));
   put_bits(kEndOfBlock.bits, kEndOfBlock.count);
-  for (; bit_count_ > 0; bit_count_ -= 8, bits_ >>= 8U) {  // the last byte filled with zeros
-    out_.push_back(static_cast<std::uint8_t>(bits_));
-  }
+  if (bit_count_ > 0) put_bits(0, 8 - bit_count_);  // the last byte filled with zeros
+  flush_pending();
   for (const std::uint32_t sum : {sum_of_sums_, sum_}) {
     out_.push_back(static_cast<std::uint8_t>(sum >> 8U));
     out_.push_back(static_cast<std::uint8_t>(sum));
@@ -212,34 +215,68 @@ DeflateStream::Match DeflateStream::longest_match(std::size_t at, std::size_t li
 }
 
 void DeflateStream::compress(std::size_t end, bool at_end) {
-  while (next_ < end && (at_end || end - next_ >= kMaxMatch)) {
-    const Match match = longest_match(next_, std::min(kMaxMatch, end - next_));
+  // In local variables the compiler keeps these in registers; as members, every byte stored
+  // could change them, and they would be stored and loaded again at each code.
+  std::size_t next = next_;
+  BitWriter bits = bit_writer();
+  while (next < end && (at_end || end - next >= kMaxMatch)) {
+    if (bits.at > pending_.data() + pending_.size() - kRoom) {
+      keep(bits);
+      flush_pending();
+      bits = bit_writer();
+    }
+    const Match match = longest_match(next, std::min(kMaxMatch, end - next));
     // Three bytes are worth a match only close by, where its distance code is short.
     if (match.length > kMinMatch || (match.length == kMinMatch && match.distance <= 512)) {
       const Code length = kLengthCodes[match.length];
-      put_bits(length.bits, length.count);
       const Code distance = distance_code(match.distance);
-      put_bits(distance.bits, distance.count);
-      next_ += match.length;
+      bits.put(length.bits | (distance.bits << length.count), length.count + distance.count);
+      next += match.length;
     } else {
-      const Code literal = kLiteralCodes[window_[next_]];
-      put_bits(literal.bits, literal.count);
-      ++next_;
+      const Code literal = kLiteralCodes[window_[next]];
+      bits.put(literal.bits, literal.count);
+      ++next;
     }
   }
+  keep(bits);
+  next_ = next;
 }
 
-void DeflateStream::put_bits(std::uint32_t bits, int count) {
-  bits_ |= static_cast<std::uint64_t>(bits) << bit_count_;
-  bit_count_ += count;
-  if (bit_count_ >= 32) {
-    const std::array<std::uint8_t, 4> bytes = {
-        static_cast<std::uint8_t>(bits_), static_cast<std::uint8_t>(bits_ >> 8U),
-        static_cast<std::uint8_t>(bits_ >> 16U), static_cast<std::uint8_t>(bits_ >> 24U)};
-    out_.insert(out_.end(), bytes.begin(), bytes.end());
-    bits_ >>= 32U;
-    bit_count_ -= 32;
+DeflateStream::BitWriter DeflateStream::bit_writer() {
+  return {pending_.data() + pending_size_, bits_, bit_count_};
+}
+
+void DeflateStream::keep(const BitWriter& bits) {
+  pending_size_ = static_cast<std::size_t>(bits.at - pending_.data());
+  bits_ = bits.bits;
+  bit_count_ = bits.count;
+}
+
+void DeflateStream::put_bits(std::uint32_t bits, unsigned count) {
+  BitWriter writer = bit_writer();
+  writer.put(bits, count);
+  keep(writer);
+}
+
+void DeflateStream::BitWriter::put(std::uint32_t code, unsigned count_of_code) {
+  // Fewer than 8 bits are left over, so the new ones fit; all eight bytes are stored every
+  // time and the whole ones kept, which makes no branch that goes either way.
+  bits |= static_cast<std::uint64_t>(code) << count;
+  count += count_of_code;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &bits, 8);
+  } else {
+    for (unsigned i = 0; i < 8; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
   }
+  at += count / 8;
+  bits >>= count & ~7U;
+  count %= 8;
+}
+
+void DeflateStream::flush_pending() {
+  out_.insert(out_.end(), pending_.begin(),
+              pending_.begin() + static_cast<std::ptrdiff_t>(pending_size_));
+  pending_size_ = 0;
 }
 
 void DeflateStream::add_to_checksum(std::span<const std::uint8_t> bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -36,7 +37,19 @@ class DeflateStream {
     std::size_t distance = 0;
   };
   Match longest_match(std::size_t at, std::size_t limit);
-  void put_bits(std::uint32_t bits, int count);
+  // Bits on their way to out_: the whole bytes stored at `at` in pending_, fewer than 8 bits
+  // left over in `bits`, the first in the lowest.
+  struct BitWriter {
+    std::uint8_t* at;
+    std::uint64_t bits;
+    unsigned count;
+    // Sends the `count_of_code` lowest bits of `code`, at most 56.
+    void put(std::uint32_t code, unsigned count_of_code);
+  };
+  BitWriter bit_writer();
+  void keep(const BitWriter& bits);
+  void put_bits(std::uint32_t bits, unsigned count);
+  void flush_pending();  // moves the pending bytes to out_
   void add_to_checksum(std::span<const std::uint8_t> bytes);
 
   std::vector<std::uint8_t>& out_;
@@ -47,8 +60,10 @@ class DeflateStream {
   std::size_t window_start_ = 0;          // the stream offset of window_[0]
   std::size_t summed_ = 0;                // window_ up to here is in the checksum
   std::vector<std::uint32_t> last_seen_;  // by the hash of four bytes: their stream offset + 1
-  std::uint64_t bits_ = 0;                // bits not yet in out_, the first in the lowest
-  int bit_count_ = 0;
+  std::array<std::uint8_t, 512> pending_{};  // bytes not yet in out_
+  std::size_t pending_size_ = 0;
+  std::uint64_t bits_ = 0;  // bits not yet in a whole byte, the first in the lowest
+  unsigned bit_count_ = 0;
   std::uint32_t sum_ = 1;  // Adler-32's two sums
   std::uint32_t sum_of_sums_ = 0;
 };
