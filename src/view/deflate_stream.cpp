@@ -196,6 +196,8 @@ DeflateStream::Match DeflateStream::longest_match(std::size_t at, std::size_t li
   Match best;
   // Chosen without a branch, which would go either way as often.
   auto consider = [&](std::size_t distance) {
+    // Longer only if it matches the byte after the best so far: seen first, it spares most.
+    if (here[best.length] != here[best.length - distance]) return;
     const std::size_t length = matching_bytes(here, here - distance, limit);
     const bool longer = length > best.length;
     best.length = longer ? length : best.length;
