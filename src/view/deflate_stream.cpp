@@ -15,11 +15,17 @@ constexpr std::size_t kMaxMatch = 258;
 // at --scale 8. Deflate allows 32 KiB: that far back, with a hash table twice the size, these
 // pictures came out 0.4 % smaller for four times the memory.
 constexpr std::size_t kHistory = 8192;
-constexpr std::size_t kWindow = 2 * kHistory;
-constexpr int kHashBits = 11;
-constexpr std::size_t kLongEnough = 32;
 // The window's bytes after its last, which a comparison may read but never counts.
 constexpr std::size_t kSlack = 16;
+// The compressed bytes kept before they go to the output, a few at a time.
+constexpr std::size_t kPending = 256;
+// The window: the history and the input after it, in as much of twice the history as the
+// slack and the pending bytes leave.
+constexpr std::size_t kWindow = (2 * kHistory) - kSlack - kPending;
+constexpr int kHashBits = 11;
+constexpr std::size_t kLongEnough = 32;
+// All the memory kept, at any picture size.
+static_assert(kWindow + kSlack + kPending + (sizeof(std::uint32_t) << kHashBits) <= 24 * 1024);
 // What a step of the compression may store in the pending bytes, whole or not.
 constexpr std::size_t kRoom = 8;
 
@@ -87,7 +93,8 @@ Code distance_code(std::size_t distance) {
   const auto less_one = static_cast<std::uint32_t>(distance - 1);
   const int highest = std::bit_width(less_one | 1U) - 1;  // 0 for the distances 1 and 2
   const int extra = highest - static_cast<int>(highest != 0);
-  const std::uint32_t symbol = (2U * static_cast<std::uint32_t>(highest)) + ((less_one >> extra) & 1U);
+  const std::uint32_t symbol =
+      (2U * static_cast<std::uint32_t>(highest)) + ((less_one >> extra) & 1U);
   return {kDistanceSymbolCodes[symbol] | ((less_one & ((1U << extra) - 1)) << 5),
           5 + static_cast<unsigned>(extra)};
 }
@@ -150,7 +157,8 @@ DeflateStream::DeflateStream(std::vector<std::uint8_t>& out, std::size_t row_byt
     : out_(out),
       row_bytes_(row_bytes <= kHistory ? row_bytes : 0),
       window_(kWindow + kSlack),
-      last_seen_(std::size_t{1} << kHashBits) {
+      last_seen_(std::size_t{1} << kHashBits),
+      pending_(kPending) {
   // The zlib header: deflate with a 32 KiB window, no dictionary, the fastest compression.
   out_.push_back(0x78);
   out_.push_back(0x01);
@@ -197,8 +205,9 @@ DeflateStream::Match DeflateStream::longest_match(std::size_t at, std::size_t li
   // Chosen without a branch, which would go either way as often.
   auto consider = [&](std::size_t distance) {
     // Longer only if it matches the byte after the best so far: seen first, it spares most.
-    if (here[best.length] != here[best.length - distance]) return;
-    const std::size_t length = matching_bytes(here, here - distance, limit);
+    const std::uint8_t* there = here - distance;
+    if (here[best.length] != there[best.length]) return;
+    const std::size_t length = matching_bytes(here, there, limit);
     const bool longer = length > best.length;
     best.length = longer ? length : best.length;
     best.distance = longer ? distance : best.distance;

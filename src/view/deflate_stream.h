@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -60,7 +59,7 @@ class DeflateStream {
   std::size_t window_start_ = 0;          // the stream offset of window_[0]
   std::size_t summed_ = 0;                // window_ up to here is in the checksum
   std::vector<std::uint32_t> last_seen_;  // by the hash of four bytes: their stream offset + 1
-  std::array<std::uint8_t, 512> pending_{};  // bytes not yet in out_
+  std::vector<std::uint8_t> pending_;     // compressed bytes not yet in out_
   std::size_t pending_size_ = 0;
   std::uint64_t bits_ = 0;  // bits not yet in a whole byte, the first in the lowest
   unsigned bit_count_ = 0;
