@@ -15,8 +15,10 @@ constexpr std::size_t kMaxMatch = 258;
 // at --scale 8. Deflate allows 32 KiB: that far back, with a hash table twice the size, these
 // pictures came out 0.4 % smaller for four times the memory.
 constexpr std::size_t kHistory = 8192;
-// The window's bytes after its last, which a comparison may read but never counts.
-constexpr std::size_t kSlack = 16;
+// A comparison takes this many bytes a step, and may read up to one step less a byte past the
+// bytes it counts: the window has a step's bytes after its last.
+constexpr std::size_t kStep = 2 * sizeof(std::uint64_t);
+constexpr std::size_t kSlack = kStep;
 // The compressed bytes kept before they go to the output, a few at a time.
 constexpr std::size_t kPending = 256;
 // The window: the history and the input after it, in as much of twice the history as the
@@ -120,14 +122,14 @@ unsigned first_difference(std::uint64_t differ) {
   }
 }
 
-// How many bytes from `a` on equal those from `b` on, at most `limit`: sixteen at a time, as two
-// words, which may reach up to 15 bytes past the limit. Each step but the last has at least 16
-// bytes before the limit, so that the last counts 15 at most.
+// How many bytes from `a` on equal those from `b` on, at most `limit`: two words a step, which
+// may reach up to kStep - 1 bytes past the limit. Each step but the last has at least kStep
+// bytes before the limit, so that the last counts kStep - 1 at most.
 std::size_t matching_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit) {
-  for (std::size_t length = 0;; length += 16) {
+  for (std::size_t length = 0;; length += kStep) {
     const std::uint64_t first = word_at(a + length) ^ word_at(b + length);
     const std::uint64_t second = word_at(a + length + 8) ^ word_at(b + length + 8);
-    if (((first | second) != 0) | (length + 15 >= limit)) {
+    if (((first | second) != 0) | (length + kStep - 1 >= limit)) {
       // The second word counts only when the first is the same: multiplied, not branched on.
       const unsigned bit = first_difference(first) +
                            (static_cast<unsigned>(first == 0) * (1 + first_difference(second)));

@@ -126,6 +126,17 @@ TEST(DeflateStream, CodesEveryLengthAtDistancesOnBothSidesOfEachCodesRange) {
   }
 }
 
+TEST(DeflateStream, ReadsNothingPastTheWindowWhereverTheInputEnds) {
+  // Matches are compared 16 bytes at a time and may read past the last byte written. A run
+  // ends with a match that reaches its last byte; ending one at every length a window could
+  // fill (beyond the 8,192 bytes of history, up to twice that), one ends where the window is
+  // full, and a word read from past its end is what the sanitizers' build sees.
+  for (std::size_t size = 8192 + 258; size <= 2 * 8192; ++size) {
+    const Bytes run(size, 0x5A);
+    ASSERT_EQ(inflated(compressed(run, 321), size), run) << size << " bytes";
+  }
+}
+
 TEST(DeflateStream, EndsWithTheAdlerChecksumOfTheBytes) {
   // The Adler-32 of "Wikipedia" is 0x11E60398; of nothing, 1.
   const std::string word = "Wikipedia";
