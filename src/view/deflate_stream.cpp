@@ -27,7 +27,8 @@ constexpr std::size_t kWindow = (2 * kHistory) - kSlack - kPending;
 constexpr int kHashBits = 11;
 constexpr std::size_t kLongEnough = 32;
 // All the memory kept, at any picture size.
-static_assert(kWindow + kSlack + kPending + (sizeof(std::uint32_t) << kHashBits) <= 24 * 1024);
+static_assert(kWindow + kSlack + kPending + (sizeof(std::uint32_t) << kHashBits) <=
+              std::size_t{24} * 1024);
 // What a step of the compression may store in the pending bytes, whole or not.
 constexpr std::size_t kRoom = 8;
 
@@ -93,12 +94,11 @@ constexpr std::array<std::uint8_t, 30> kDistanceSymbolCodes = [] {
 // worked out without a branch, as near and far distances come in no order.
 Code distance_code(std::size_t distance) {
   const auto less_one = static_cast<std::uint32_t>(distance - 1);
-  const int highest = std::bit_width(less_one | 1U) - 1;  // 0 for the distances 1 and 2
-  const int extra = highest - static_cast<int>(highest != 0);
-  const std::uint32_t symbol =
-      (2U * static_cast<std::uint32_t>(highest)) + ((less_one >> extra) & 1U);
-  return {kDistanceSymbolCodes[symbol] | ((less_one & ((1U << extra) - 1)) << 5),
-          5 + static_cast<unsigned>(extra)};
+  // 0 for the distances 1 and 2; the mask only tells the analyzer it is below 32.
+  const unsigned highest = (31U - static_cast<unsigned>(std::countl_zero(less_one | 1U))) & 31U;
+  const unsigned extra = highest - static_cast<unsigned>(highest != 0);
+  const std::uint32_t symbol = (2U * highest) + ((less_one >> extra) & 1U);
+  return {kDistanceSymbolCodes[symbol] | ((less_one & ((1U << extra) - 1)) << 5), 5 + extra};
 }
 
 constexpr Code kEndOfBlock = fixed_code(256);

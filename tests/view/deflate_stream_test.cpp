@@ -131,7 +131,7 @@ TEST(DeflateStream, ReadsNothingPastTheWindowWhereverTheInputEnds) {
   // ends with a match that reaches its last byte; ending one at every length a window could
   // fill (beyond the 8,192 bytes of history, up to twice that), one ends where the window is
   // full, and a word read from past its end is what the sanitizers' build sees.
-  for (std::size_t size = 8192 + 258; size <= 2 * 8192; ++size) {
+  for (std::size_t size = 8192 + 258; size <= std::size_t{2} * 8192; ++size) {
     const Bytes run(size, 0x5A);
     ASSERT_EQ(inflated(compressed(run, 321), size), run) << size << " bytes";
   }
