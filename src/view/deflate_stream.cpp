@@ -266,6 +266,8 @@ void DeflateStream::keep(const BitWriter& bits) {
 }
 
 void DeflateStream::put_bits(std::uint32_t bits, unsigned count) {
+  // The compression may have left the pending bytes with less room than a step stores.
+  if (pending_size_ > pending_.size() - kRoom) flush_pending();
   BitWriter writer = bit_writer();
   writer.put(bits, count);
   keep(writer);

@@ -137,6 +137,17 @@ TEST(DeflateStream, ReadsNothingPastTheWindowWhereverTheInputEnds) {
   }
 }
 
+TEST(DeflateStream, EndsTheStreamWhereverTheCompressedBytesHaveGot) {
+  // The compressed bytes gather in a small buffer before they go out. Random bytes are literals
+  // of eight or nine bits each, so ending streams of every size up to a few such buffers' worth
+  // ends the block with the buffer at every fill, its last bytes too, which the sanitizers'
+  // build would see written past.
+  for (std::size_t size = 0; size <= 1200; ++size) {
+    const Bytes input = random_bytes(size, static_cast<unsigned>(size));
+    ASSERT_EQ(inflated(compressed(input, 321), size), input) << size << " bytes";
+  }
+}
+
 TEST(DeflateStream, EndsWithTheAdlerChecksumOfTheBytes) {
   // The Adler-32 of "Wikipedia" is 0x11E60398; of nothing, 1.
   const std::string word = "Wikipedia";
