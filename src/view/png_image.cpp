@@ -30,18 +30,42 @@ int picture_height(const PictureOptions& options) {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-  std::array<std::uint32_t, 256> table{};
+// CRC-32 is worked out eight bytes at a time ("slicing by eight"): table k gives what a byte
+// adds to the CRC with k more bytes after it, so that eight lookups that do not wait on one
+// another take the place of a chain of eight that do (a byte at a time cost 5 ns a byte here).
+constexpr std::array<std::array<std::uint32_t, 256>, 8> kCrcTables = [] {
+  std::array<std::array<std::uint32_t, 256>, 8> tables{};
   for (std::uint32_t n = 0; n < 256; ++n) {
     std::uint32_t crc = n;
     for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? 0xEDB88320U ^ (crc >> 1) : crc >> 1;
-    table[n] = crc;
+    tables[0][n] = crc;
   }
-  return table;
+  for (std::size_t k = 1; k < tables.size(); ++k) {
+    for (std::size_t n = 0; n < 256; ++n) {
+      const std::uint32_t before = tables[k - 1][n];
+      tables[k][n] = (before >> 8) ^ tables[0][before & 0xFFU];
+    }
+  }
+  return tables;
 }();
 
+// The four bytes from `at` on as a number, the first in the lowest bits.
+std::uint32_t little_endian(const std::uint8_t* at) {
+  return at[0] | (at[1] << 8U) | (at[2] << 16U) | (static_cast<std::uint32_t>(at[3]) << 24U);
+}
+
 std::uint32_t updated_crc(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
-  for (const std::uint8_t byte : bytes) crc = kCrcTable[(crc ^ byte) & 0xFFU] ^ (crc >> 8);
+  const auto& t = kCrcTables;
+  const std::uint8_t* byte = bytes.data();
+  std::size_t left = bytes.size();
+  for (; left >= 8; left -= 8, byte += 8) {
+    const std::uint32_t first = crc ^ little_endian(byte);
+    const std::uint32_t second = little_endian(byte + 4);
+    crc = t[7][first & 0xFFU] ^ t[6][(first >> 8) & 0xFFU] ^ t[5][(first >> 16) & 0xFFU] ^
+          t[4][first >> 24] ^ t[3][second & 0xFFU] ^ t[2][(second >> 8) & 0xFFU] ^
+          t[1][(second >> 16) & 0xFFU] ^ t[0][second >> 24];
+  }
+  for (; left > 0; --left, ++byte) crc = t[0][(crc ^ *byte) & 0xFFU] ^ (crc >> 8);
   return crc;
 }
 
