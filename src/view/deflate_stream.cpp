@@ -82,9 +82,8 @@ constexpr std::array<Code, kMaxMatch + 1> kLengthCodes = [] {
 // The five bits of each distance symbol as they are sent.
 constexpr std::array<std::uint8_t, 30> kDistanceSymbolCodes = [] {
   std::array<std::uint8_t, 30> codes{};
-  for (std::uint32_t i = 0; i < codes.size(); ++i) {
-    codes[i] = static_cast<std::uint8_t>(reversed(i, 5));
-  }
+  std::uint32_t symbol = 0;
+  for (std::uint8_t& code : codes) code = static_cast<std::uint8_t>(reversed(symbol++, 5));
   return codes;
 }();
 

@@ -40,7 +40,7 @@ constexpr std::array<std::array<std::uint32_t, 256>, 8> kCrcTables = [] {
     for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? 0xEDB88320U ^ (crc >> 1) : crc >> 1;
     tables[0][n] = crc;
   }
-  for (std::size_t k = 1; k < tables.size(); ++k) {
+  for (std::size_t k = 1; k < 8; ++k) {
     for (std::size_t n = 0; n < 256; ++n) {
       const std::uint32_t before = tables[k - 1][n];
       tables[k][n] = (before >> 8) ^ tables[0][before & 0xFFU];
