@@ -232,11 +232,7 @@ void DeflateStream::compress(std::size_t end, bool at_end) {
   std::size_t next = next_;
   BitWriter bits = bit_writer();
   while (next < end && (at_end || end - next >= kMaxMatch)) {
-    if (bits.at > pending_.data() + pending_.size() - kRoom) {
-      keep(bits);
-      flush_pending();
-      bits = bit_writer();
-    }
+    make_room(bits);
     const Match match = longest_match(next, std::min(kMaxMatch, end - next));
     // Three bytes are worth a match only close by, where its distance code is short.
     if (match.length > kMinMatch || (match.length == kMinMatch && match.distance <= 512)) {
@@ -264,10 +260,16 @@ void DeflateStream::keep(const BitWriter& bits) {
   bit_count_ = bits.count;
 }
 
+void DeflateStream::make_room(BitWriter& bits) {
+  if (bits.at <= pending_.data() + pending_.size() - kRoom) return;
+  keep(bits);
+  flush_pending();
+  bits = bit_writer();
+}
+
 void DeflateStream::put_bits(std::uint32_t bits, unsigned count) {
-  // The compression may have left the pending bytes with less room than a step stores.
-  if (pending_size_ > pending_.size() - kRoom) flush_pending();
   BitWriter writer = bit_writer();
+  make_room(writer);
   writer.put(bits, count);
   keep(writer);
 }

@@ -47,6 +47,8 @@ class DeflateStream {
   };
   BitWriter bit_writer();
   void keep(const BitWriter& bits);
+  // Sends the pending bytes on first when a step might not fit in the room they leave.
+  void make_room(BitWriter& bits);
   void put_bits(std::uint32_t bits, unsigned count);
   void flush_pending();  // moves the pending bytes to out_
   void add_to_checksum(std::span<const std::uint8_t> bytes);

@@ -82,11 +82,8 @@ TEST(ViewBinary, LoadsTheMathsLibraryOnlyForAPictureWithCurves) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
       if (entry.path().filename().string().starts_with("ld.")) std::filesystem::remove(entry);
     }
-    tessarel::testing::BinaryOptions options;
-    options.directory = dir.path();
-    options.binary = TESSAREL_VIEW_BINARY;
-    options.environment = {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (dir.path() / "ld").string()};
-    const BinaryRun run = tessarel::testing::run_tessarel({file}, options);
+    const BinaryRun run = run_view(
+        {file}, dir, {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (dir.path() / "ld").string()});
     EXPECT_EQ(run.exit_status, 0) << run.standard_error;
     std::string log;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {

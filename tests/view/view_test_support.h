@@ -38,12 +38,14 @@ inline std::string cut_warning(std::string_view characters, std::string_view lin
   return text;
 }
 
-// Runs the tessarel-view binary in `dir`, as a user would there.
+// Runs the tessarel-view binary in `dir`, as a user would there, with `environment` added.
 inline tessarel::testing::BinaryRun run_view(const std::vector<std::string>& arguments,
-                                             const tessarel::testing::TempDir& dir) {
+                                             const tessarel::testing::TempDir& dir,
+                                             const std::vector<std::string>& environment = {}) {
   tessarel::testing::BinaryOptions options;
   options.directory = dir.path();
   options.binary = TESSAREL_VIEW_BINARY;
+  options.environment = environment;
   return tessarel::testing::run_tessarel(arguments, options);
 }
 
