@@ -5,6 +5,13 @@
 #include <bit>
 #include <cstring>
 
+// SSE2 is part of every x86-64 processor: where the compiler targets it, the checksum is summed
+// with it (GCC and clang say so by __SSE2__, MSVC by the 64-bit target).
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#define TESSAREL_ADLER_SSE2 1
+#endif
+
 namespace tessarel::view {
 
 namespace {
@@ -144,13 +151,136 @@ std::uint32_t hash_of_four(const std::uint8_t* at) {
 }
 
 constexpr std::uint32_t kAdlerModulus = 65521;
-// Adler-32 is summed in lanes: lane j adds up the bytes j, j + kAdlerLanes, j + 2 kAdlerLanes...
-// of a run, and also what it held after each of those bytes, which makes the second sum. These
-// are sums of independent terms that the compiler turns into vector additions. A run is at most
-// kAdlerRun bytes, after which the sums are reduced: the most for which every lane still fits
-// in 32 bits.
+// Without SSE2, and for the last bytes of a stream, Adler-32 is summed in lanes: lane j adds up the
+// bytes j, j + kAdlerLanes, j + 2 kAdlerLanes... of a run, and also what it held after each of
+// those bytes, which makes the second sum. These are sums of independent terms that the compiler
+// turns into vector additions. A run is at most kAdlerRun bytes, after which the sums are reduced:
+// the most for which every lane still fits in 32 bits.
 constexpr std::size_t kAdlerLanes = 32;
 constexpr std::size_t kAdlerRun = 5552 / kAdlerLanes * kAdlerLanes;
+// Until the stream ends, the checksum takes whole blocks of this many bytes, which leave no bytes
+// over in its lanes or vectors. Those not yet summed are fewer than the history, so they are
+// still in the window when its history is kept.
+constexpr std::size_t kChecksumBlock = 64;
+static_assert(kChecksumBlock % kAdlerLanes == 0 && kChecksumBlock <= kHistory);
+
+// Adds `bytes` to Adler-32's two sums, `sum` and `sum_of_sums`, which are left reduced.
+void add_in_lanes(std::span<const std::uint8_t> bytes, std::uint64_t& sum,
+                  std::uint64_t& sum_of_sums) {
+  while (!bytes.empty()) {
+    const std::size_t run = std::min(bytes.size(), kAdlerRun);
+    const std::size_t blocks = run / kAdlerLanes;
+    const std::uint8_t* byte = bytes.data();
+    std::array<std::uint32_t, kAdlerLanes> lane_sums{};
+    std::array<std::uint32_t, kAdlerLanes> lane_sums_of_sums{};
+    for (std::size_t block = 0; block < blocks; ++block, byte += kAdlerLanes) {
+      for (std::size_t lane = 0; lane < kAdlerLanes; ++lane) {
+        lane_sums[lane] += byte[lane];
+        lane_sums_of_sums[lane] += lane_sums[lane];
+      }
+    }
+    // Byte `lane` of block b of n counts (n - b) kAdlerLanes - lane times in the second sum,
+    // and every byte before the run once for each byte of it.
+    sum_of_sums += blocks * kAdlerLanes * sum;
+    for (std::size_t lane = 0; lane < kAdlerLanes; ++lane) {
+      sum += lane_sums[lane];
+      sum_of_sums +=
+          (kAdlerLanes * std::uint64_t{lane_sums_of_sums[lane]}) - (lane * lane_sums[lane]);
+    }
+    for (std::size_t left = run % kAdlerLanes; left > 0; --left, ++byte) {
+      sum += *byte;
+      sum_of_sums += sum;
+    }
+    sum %= kAdlerModulus;
+    sum_of_sums %= kAdlerModulus;
+    bytes = bytes.subspan(run);
+  }
+}
+
+#ifdef TESSAREL_ADLER_SSE2
+// With SSE2 the bytes are summed in blocks of four vectors of 16, each vector in eight 16-bit
+// lanes of two bytes: lane k of vector v takes the bytes 16v + 2k (even) and 16v + 2k + 1 (odd)
+// of every block. A vector is added twice, as it is (the even byte and 256 times the odd one)
+// and shifted down a byte in each lane (the odd byte alone); the first sum less 256 times the
+// second is the even bytes' sum. Both are added as 64-bit lanes: the odd bytes' sums are too
+// small to carry into the next 16-bit lane, and what the first carries into it the subtraction
+// takes back, which leaves each even bytes' sum, also below 2^16, in its lane. (Added as 16-bit
+// lanes, GCC copies every sum from one register to another each block.) Each vector's bytes
+// are also summed whole, for the times the second sum counts a block's bytes after it.
+constexpr std::size_t kVectorBytes = 16;
+constexpr std::size_t kBlockVectors = 4;
+constexpr std::size_t kBlockBytes = kVectorBytes * kBlockVectors;
+static_assert(kChecksumBlock % kBlockBytes == 0);
+// A run of at most kVectorRunBlocks blocks ends with the sums reduced. A lane's byte sum is at
+// most 255 a block, and it is weighted at the end by a multiplication that takes it as signed.
+constexpr std::size_t kVectorRunBlocks = 128;
+static_assert(255 * kVectorRunBlocks <= 32767);
+// The run's sum before each block, added up, stays below 2^32, and its weighted bytes (each
+// counted at most a block's length of times) below 2^31.
+static_assert(255 * kBlockBytes * (kVectorRunBlocks * (kVectorRunBlocks - 1) / 2) <
+              (std::uint64_t{1} << 32));
+static_assert(kBlockBytes * 255 * kBlockBytes * kVectorRunBlocks < (std::uint64_t{1} << 31));
+
+__m128i load_vector(const std::uint8_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// The sum of the two 64-bit lanes of `lanes`, which is below 2^32.
+std::uint32_t sum_of_64_bit_lanes(__m128i lanes) {
+  return static_cast<std::uint32_t>(
+      _mm_cvtsi128_si32(_mm_add_epi64(lanes, _mm_unpackhi_epi64(lanes, lanes))));
+}
+
+// Adds the whole blocks of `bytes` to Adler-32's two sums, `sum` and `sum_of_sums`, which are
+// left reduced; returns the bytes after them, fewer than a block.
+std::span<const std::uint8_t> add_in_vectors(std::span<const std::uint8_t> bytes,
+                                             std::uint64_t& sum, std::uint64_t& sum_of_sums) {
+  const __m128i zero = _mm_setzero_si128();
+  const std::uint8_t* byte = bytes.data();
+  for (std::size_t blocks_left = bytes.size() / kBlockBytes; blocks_left > 0;) {
+    const std::size_t blocks = std::min(blocks_left, kVectorRunBlocks);
+    blocks_left -= blocks;
+    // Plain arrays: std::array would drop the vector type's attributes.
+    __m128i lanes[kBlockVectors] = {zero, zero, zero, zero};
+    __m128i odd_lanes[kBlockVectors] = {zero, zero, zero, zero};
+    __m128i run_sum = zero;      // the run's bytes so far
+    __m128i sums_before = zero;  // run_sum before each block, added up
+    // Two blocks a turn: the loop's step and test would be a tenth of the work.
+#pragma GCC unroll 2
+    for (const std::uint8_t* end = byte + (blocks * kBlockBytes); byte != end;
+         byte += kBlockBytes) {
+      sums_before = _mm_add_epi64(sums_before, run_sum);
+      for (std::size_t v = 0; v < kBlockVectors; ++v) {
+        const __m128i vector = load_vector(byte + (kVectorBytes * v));
+        lanes[v] = _mm_add_epi64(lanes[v], vector);
+        odd_lanes[v] = _mm_add_epi64(odd_lanes[v], _mm_srli_epi16(vector, 8));
+        run_sum = _mm_add_epi64(run_sum, _mm_sad_epu8(vector, zero));
+      }
+    }
+    // The byte at `position` in its block counts kBlockBytes - position times in the second
+    // sum, kBlockBytes more for each block after it in the run, and every byte before the run
+    // once for each byte of it.
+    const __m128i steps = _mm_setr_epi16(0, 2, 4, 6, 8, 10, 12, 14);
+    __m128i weighted = zero;
+    for (std::size_t v = 0; v < kBlockVectors; ++v) {
+      const __m128i even_lanes = _mm_sub_epi64(lanes[v], _mm_slli_epi64(odd_lanes[v], 8));
+      const __m128i even_weights = _mm_sub_epi16(
+          _mm_set1_epi16(static_cast<std::int16_t>(kBlockBytes - (kVectorBytes * v))), steps);
+      const __m128i odd_weights = _mm_sub_epi16(even_weights, _mm_set1_epi16(1));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(even_lanes, even_weights));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(odd_lanes[v], odd_weights));
+    }
+    const std::uint32_t weighted_sum =
+        sum_of_64_bit_lanes(_mm_add_epi32(weighted, _mm_srli_epi64(weighted, 32)));
+    sum_of_sums += (blocks * kBlockBytes * sum) +
+                   (kBlockBytes * std::uint64_t{sum_of_64_bit_lanes(sums_before)}) + weighted_sum;
+    sum += sum_of_64_bit_lanes(run_sum);
+    sum %= kAdlerModulus;
+    sum_of_sums %= kAdlerModulus;
+  }
+  return bytes.subspan(bytes.size() / kBlockBytes * kBlockBytes);
+}
+#endif
 
 }  // namespace
 
@@ -169,15 +299,18 @@ DeflateStream::DeflateStream(std::vector<std::uint8_t>& out, std::size_t row_byt
 void DeflateStream::write(std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     if (filled_ == kWindow) {
-      // The bytes are summed in the window, kHistory or more at a time, before they leave it.
-      add_to_checksum(std::span(window_).subspan(summed_, filled_ - summed_));
-      // Keep the history a match may reach and the bytes not yet coded.
+      // The bytes are summed in the window, kHistory or more at a time, in whole blocks of the
+      // checksum's; the few after the last wait for the next time.
+      const std::size_t whole = (filled_ - summed_) / kChecksumBlock * kChecksumBlock;
+      add_to_checksum(std::span(window_).subspan(summed_, whole));
+      summed_ += whole;
+      // Keep the history a match may reach and the bytes not yet coded (nor summed).
       const std::size_t drop = next_ - kHistory;
       std::memmove(window_.data(), window_.data() + drop, filled_ - drop);
       filled_ -= drop;
       next_ -= drop;
       window_start_ += drop;
-      summed_ = filled_;
+      summed_ -= drop;
     }
     const std::size_t taken = std::min(bytes.size(), kWindow - filled_);
     std::memcpy(window_.data() + filled_, bytes.data(), taken);
@@ -298,34 +431,10 @@ void DeflateStream::flush_pending() {
 void DeflateStream::add_to_checksum(std::span<const std::uint8_t> bytes) {
   std::uint64_t sum = sum_;
   std::uint64_t sum_of_sums = sum_of_sums_;
-  while (!bytes.empty()) {
-    const std::size_t run = std::min(bytes.size(), kAdlerRun);
-    const std::size_t blocks = run / kAdlerLanes;
-    const std::uint8_t* byte = bytes.data();
-    std::array<std::uint32_t, kAdlerLanes> lane_sums{};
-    std::array<std::uint32_t, kAdlerLanes> lane_sums_of_sums{};
-    for (std::size_t block = 0; block < blocks; ++block, byte += kAdlerLanes) {
-      for (std::size_t lane = 0; lane < kAdlerLanes; ++lane) {
-        lane_sums[lane] += byte[lane];
-        lane_sums_of_sums[lane] += lane_sums[lane];
-      }
-    }
-    // Byte `lane` of block b of n counts (n - b) kAdlerLanes - lane times in the second sum,
-    // and every byte before the run once for each byte of it.
-    sum_of_sums += blocks * kAdlerLanes * sum;
-    for (std::size_t lane = 0; lane < kAdlerLanes; ++lane) {
-      sum += lane_sums[lane];
-      sum_of_sums +=
-          (kAdlerLanes * std::uint64_t{lane_sums_of_sums[lane]}) - (lane * lane_sums[lane]);
-    }
-    for (std::size_t left = run % kAdlerLanes; left > 0; --left, ++byte) {
-      sum += *byte;
-      sum_of_sums += sum;
-    }
-    sum %= kAdlerModulus;
-    sum_of_sums %= kAdlerModulus;
-    bytes = bytes.subspan(run);
-  }
+#ifdef TESSAREL_ADLER_SSE2
+  bytes = add_in_vectors(bytes, sum, sum_of_sums);
+#endif
+  add_in_lanes(bytes, sum, sum_of_sums);
   sum_ = static_cast<std::uint32_t>(sum);
   sum_of_sums_ = static_cast<std::uint32_t>(sum_of_sums);
 }
