@@ -245,8 +245,11 @@ std::span<const std::uint8_t> add_in_vectors(std::span<const std::uint8_t> bytes
     __m128i odd_lanes[kBlockVectors] = {zero, zero, zero, zero};
     __m128i run_sum = zero;      // the run's bytes so far
     __m128i sums_before = zero;  // run_sum before each block, added up
-    // Two blocks a turn: the loop's step and test would be a tenth of the work.
+#if defined(__GNUC__) && !defined(__clang__)
+    // Two blocks a turn: the loop's step and test would be a tenth of the work. Clang, so
+    // unrolled, runs out of registers and keeps a sum in memory.
 #pragma GCC unroll 2
+#endif
     for (const std::uint8_t* end = byte + (blocks * kBlockBytes); byte != end;
          byte += kBlockBytes) {
       sums_before = _mm_add_epi64(sums_before, run_sum);
