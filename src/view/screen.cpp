@@ -29,6 +29,30 @@ constexpr std::uint64_t zero_pixels(std::uint64_t word) {
   return ~(((word & kLow) + kLow) | word | kLow);
 }
 
+// The first pixel of `colour` among from..to of the packed row `pairs` (the last one if
+// `kBackwards`), or -1. Sixteen pixels a step: the fours that are zero in a word XORed with the
+// colour, those outside from..to masked off in the first word and the last.
+template <bool kBackwards>
+int search(const std::uint8_t* pairs, int from, int to, std::uint8_t colour) {
+  const auto first = static_cast<unsigned>(from);
+  const auto last = static_cast<unsigned>(to);
+  const std::uint64_t head = ~std::uint64_t{0} >> (4 * (first % 16));
+  const std::uint64_t tail = ~std::uint64_t{0} << (4 * (15 - (last % 16)));
+  const std::uint64_t pattern = sixteen_of(colour);
+  const unsigned words = (last / 16) - (first / 16) + 1;
+  for (unsigned step = 0; step < words; ++step) {
+    const unsigned word = kBackwards ? (last / 16) - step : (first / 16) + step;
+    std::uint64_t hits = zero_pixels(load_pixels<std::uint64_t>(pairs + (8 * word)) ^ pattern);
+    if (word == first / 16) hits &= head;
+    if (word == last / 16) hits &= tail;
+    if (hits == 0) continue;
+    const auto four = static_cast<unsigned>(kBackwards ? 15 - (std::countr_zero(hits) / 4)
+                                                       : std::countl_zero(hits) / 4);
+    return static_cast<int>((word * 16) + four);
+  }
+  return -1;
+}
+
 // The 16 colours a RIPscrip scene starts with, as EGA colour numbers: black, blue, green, cyan,
 // red, magenta, brown, light grey, dark grey and the eight bright colours.
 constexpr std::array<std::uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
@@ -56,28 +80,12 @@ void Screen::xor_fill(int y, int left, int right, std::uint8_t colour) {
   for (int x = left; x < right; x += 2) pairs[x / 2] ^= pair_of(colour);
 }
 
-std::uint64_t Screen::matches(int y, int word, int from, int to, std::uint8_t colour) const {
-  const std::uint8_t* const pairs = row(y) + (static_cast<std::size_t>(word) * 8);
-  std::uint64_t hits = zero_pixels(load_pixels<std::uint64_t>(pairs) ^ sixteen_of(colour));
-  if (word == from / 16) hits &= ~std::uint64_t{0} >> static_cast<unsigned>(4 * (from % 16));
-  if (word == to / 16) hits &= ~std::uint64_t{0} << static_cast<unsigned>(4 * (15 - (to % 16)));
-  return hits;
-}
-
 int Screen::find(int y, int from, int to, std::uint8_t colour) const {
-  for (int word = from / 16; word <= to / 16; ++word) {
-    const std::uint64_t hits = matches(y, word, from, to, colour);
-    if (hits != 0) return (word * 16) + (std::countl_zero(hits) / 4);
-  }
-  return -1;
+  return search<false>(row(y), from, to, colour);
 }
 
 int Screen::find_last(int y, int from, int to, std::uint8_t colour) const {
-  for (int word = to / 16; word >= from / 16; --word) {
-    const std::uint64_t hits = matches(y, word, from, to, colour);
-    if (hits != 0) return (word * 16) + 15 - (std::countr_zero(hits) / 4);
-  }
-  return -1;
+  return search<true>(row(y), from, to, colour);
 }
 
 void Screen::swap_pixels(int a, int b, int left, int right) {
