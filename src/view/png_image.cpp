@@ -92,7 +92,11 @@ void write_chunk(std::FILE* file, const char (&type)[5], std::span<const std::ui
 // pixel in the high half) into `out`.
 void pack_row(const Screen& screen, const PictureOptions& options, int height, int y,
               std::uint8_t* out) {
-  const int source_y = static_cast<int>((static_cast<long long>(y) * Screen::kHeight) / height);
+  // The screen's own rows need no division: they are the usual picture's.
+  const int source_y =
+      height == Screen::kHeight
+          ? y
+          : static_cast<int>((static_cast<long long>(y) * Screen::kHeight) / height);
   if (options.scale == 1) {  // the usual picture: the screen holds its rows packed so
     std::memcpy(out, screen.row(source_y), Screen::kRowBytes);
     return;

@@ -168,7 +168,11 @@ void TextWindow::fill_cells(int first_column, int last_column, int row, std::uin
 }
 
 int TextWindow::top_pixel_row(int row) const {
-  return (top_ + ((row + turned_) % rows())) * cell_.height;
+  // Both the row and the turn are below the row count: a subtraction, where a division would
+  // wait some tens of cycles for every cell drawn.
+  int turned = row + turned_;
+  if (turned >= rows()) turned -= rows();
+  return (top_ + turned) * cell_.height;
 }
 
 void TextWindow::scroll_up() {
