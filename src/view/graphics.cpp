@@ -893,18 +893,19 @@ void Graphics::xor_box(Box box, std::uint8_t colour) {
 
 void Graphics::glyph(int x, int y, std::uint8_t character, std::uint8_t colour) {
   const Glyph8x8& rows = kFont8x8[character];
-  // A cell wholly inside the viewport, as a label's cells mostly are, needs no pixel checked.
+  // A cell wholly inside the viewport, as a label's cells mostly are, is drawn a row at a time.
   const bool inside = viewport_defined_ && x >= viewport_.left && x <= viewport_.right - 7 &&
                       y >= viewport_.top && y <= viewport_.bottom - 7;
   for (int row = 0; row < 8; ++row) {
     const std::uint8_t bits = rows[static_cast<std::size_t>(row)];
+    if (bits == 0) continue;
+    if (inside) {  // the row's pixels at once, where the glyph is on
+      const PixelRow on = kPixelMasks[bits];
+      merge_pixels(screen_.row(y + row), x, pixel_row(on, colour, 0), on);
+      continue;
+    }
     for (int column = 0; column < 8; ++column) {
-      if (((bits >> (7 - column)) & 1) == 0) continue;
-      if (inside) {
-        screen_.set(x + column, y + row, colour);
-      } else {
-        plot(x + column, y + row, colour, false);
-      }
+      if (((bits >> (7 - column)) & 1) != 0) plot(x + column, y + row, colour, false);
     }
   }
 }

@@ -52,22 +52,31 @@ void store_pixels(std::uint8_t* bytes, Word word) {
   std::memcpy(bytes, &word, sizeof word);
 }
 
-// The first `count` pixels (1 to 8) of `pixels` to x, x+1, ... of the packed `row`, the pixels
-// beside them kept. Those within four bytes from x's are merged into them; more (from an odd x)
-// into the eight bytes from x's, so the row must be followed by at least four bytes (the screen
-// keeps eight after its last row).
-inline void put_pixels(std::uint8_t* row, int x, PixelRow pixels, int count = 8) {
+// The pixels of `pixels` where `mask` is on (four bits of ones for each), to x, x+1, ..., x+7
+// of the packed `row`, the others kept. Pixels within four bytes from x's are merged into them;
+// the eighth from an odd x into the eight bytes from x's, so the row must be followed by at
+// least four bytes (the screen keeps eight after its last row).
+inline void merge_pixels(std::uint8_t* row, int x, PixelRow pixels, PixelRow mask) {
   std::uint8_t* const at = row + (x / 2);
   const auto shift = static_cast<unsigned>(4 * (x & 1));
-  const auto bits = static_cast<unsigned>(4 * count);
-  if (shift + bits <= 32) {
-    const PixelRow mask = (~PixelRow{0} << (32U - bits)) >> shift;
-    store_pixels(at, (load_pixels<PixelRow>(at) & ~mask) | ((pixels >> shift) & mask));
+  if (shift == 0 || (mask & 0xFU) == 0) {
+    const PixelRow on = mask >> shift;
+    store_pixels(at, (load_pixels<PixelRow>(at) & ~on) | ((pixels >> shift) & on));
     return;
   }
-  const std::uint64_t mask = (~std::uint64_t{0} << (64U - bits)) >> shift;
+  const std::uint64_t on = (std::uint64_t{mask} << 32U) >> shift;
   const std::uint64_t wide = (std::uint64_t{pixels} << 32U) >> shift;
-  store_pixels(at, (load_pixels<std::uint64_t>(at) & ~mask) | (wide & mask));
+  store_pixels(at, (load_pixels<std::uint64_t>(at) & ~on) | (wide & on));
+}
+
+// The first `count` pixels (1 to 8) of `pixels` to x, x+1, ... of the packed `row`, the pixels
+// beside them kept: eight from an even x are four whole bytes.
+inline void put_pixels(std::uint8_t* row, int x, PixelRow pixels, int count = 8) {
+  if ((x & 1) == 0 && count == 8) {
+    store_pixels(row + (x / 2), pixels);
+    return;
+  }
+  merge_pixels(row, x, pixels, ~PixelRow{0} << static_cast<unsigned>(32 - (4 * count)));
 }
 
 }  // namespace tessarel::view

@@ -105,7 +105,7 @@ TEST(ScreenPixels, DrawnAsOnAScreenOfAPixelAByte) {
     int right = column();
     if (left > right) std::swap(left, right);
     const std::uint8_t c = colour();
-    switch (number(0, 5)) {
+    switch (number(0, 6)) {
       case 0:
         screen.set(left, y, c);
         plain.at(left, y) = c;
@@ -127,7 +127,18 @@ TEST(ScreenPixels, DrawnAsOnAScreenOfAPixelAByte) {
         }
         break;
       }
-      case 4: {
+      case 4: {  // eight pixels where a glyph's row is on, as a label is drawn
+        const auto bits = static_cast<std::uint8_t>(random());
+        const auto pixels = static_cast<PixelRow>(random());
+        const int from = std::min(left, 632);
+        merge_pixels(screen.row(y), from, pixels, kPixelMasks[bits]);
+        for (int i = 0; i < 8; ++i) {
+          if (((bits >> (7 - i)) & 1) == 0) continue;
+          plain.at(from + i, y) = static_cast<std::uint8_t>((pixels >> (28 - (4 * i))) & 15U);
+        }
+        break;
+      }
+      case 5: {
         const int other = row();
         screen.swap_pixels(y, other, left, right);
         for (int x = left; x <= right; ++x) std::swap(plain.at(x, y), plain.at(x, other));
