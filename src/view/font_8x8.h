@@ -28,8 +28,12 @@ inline constexpr std::uint8_t kSevenColumnMask = 0xFE;
 // line across the gap between the two strokes instead, and the corners 0xB7 and 0xBD end their
 // line on the right stroke's inner column, a pixel short of the cell's edge. No other glyph
 // changes.
+inline constexpr bool changes_in_seven_columns(unsigned char c) {
+  return c == 0xC7 || c == 0xB7 || c == 0xBD;
+}
 inline constexpr std::uint8_t seven_column_row(unsigned char c, std::uint8_t row) {
   const auto kept = static_cast<std::uint8_t>(row & kSevenColumnMask);
+  if (!changes_in_seven_columns(c)) return kept;
   if (c == 0xC7 && (row & 1U) != 0) return static_cast<std::uint8_t>(kept | 0x08U);
   if ((c == 0xB7 || c == 0xBD) && row == 0xFE) return 0xFC;
   return kept;

@@ -218,23 +218,26 @@ void Graphics::fill_run(int y, int left, int right) {
     solid_run(y, left, right, bits == 0 ? 0 : fill_colour_, false);
     return;
   }
-  // The row's eight pixels turned to start at the left end's place in the pattern.
+  // The pattern lies on groups of eight pixels from the left edge, as its row is eight pixels: the
+  // first group of the run from the left end's place in it, the others whole.
   const PixelRow row = pixel_row(kPixelMasks[bits], fill_colour_, 0);
-  const auto shift = static_cast<unsigned>(8 * (left & 7));
-  const PixelRow from_left = shift == 0 ? row : (row >> shift) | (row << (64 - shift));
-  std::uint8_t* out = screen_.row(y) + left;
-  int rest = right - left + 1;
-  for (; rest >= 8; rest -= 8, out += 8) store_pixels(out, from_left, 8);
-  store_pixels(out, from_left, rest);
+  std::uint8_t* const out = screen_.row(y);
+  int x = left;
+  if ((x & 7) != 0) {
+    const int head = std::min(8 - (x & 7), right - x + 1);
+    put_pixels(out, x, row << static_cast<unsigned>(4 * (x & 7)), head);
+    x += head;
+  }
+  for (; x + 7 <= right; x += 8) put_pixels(out, x, row);
+  if (x <= right) put_pixels(out, x, row, right - x + 1);
 }
 
 void Graphics::solid_run(int y, int left, int right, std::uint8_t colour, bool xor_onto) {
-  std::uint8_t* const row = screen_.row(y);
-  if (!xor_onto) {
-    std::memset(row + left, colour, static_cast<std::size_t>(right - left) + 1);
-    return;
+  if (xor_onto) {
+    screen_.xor_fill(y, left, right, colour);
+  } else {
+    screen_.fill(y, left, right, colour);
   }
-  for (int x = left; x <= right; ++x) row[x] = static_cast<std::uint8_t>(row[x] ^ colour);
 }
 
 void Graphics::pixel(Point p) { plot(viewport_.left + p.x, viewport_.top + p.y, colour_, false); }
@@ -464,20 +467,16 @@ void Graphics::flood_fill(Point seed, int border) {
   // the border colour alone bounds it.
   const int first = viewport_.left;
   const int last = viewport_.right;
-  // The right end of the stretch of a row that x is on.
-  const auto stretch_end = [&](const std::uint8_t* row, int x) {
-    const void* const border_at =
-        std::memchr(row + x + 1, border_colour, static_cast<std::size_t>(last - x));
-    return border_at == nullptr
-               ? last
-               : static_cast<int>(static_cast<const std::uint8_t*>(border_at) - row) - 1;
+  // The right end of the stretch of row y that x is on.
+  const auto stretch_end = [&](int y, int x) {
+    const int border_at = x < last ? screen_.find(y, x + 1, last, border_colour) : -1;
+    return border_at < 0 ? last : border_at - 1;
   };
   // Takes the stretch of row y that x is on as a run found from run `parent`; its right end.
   const auto take = [&](int x, int y, std::int32_t parent) {
-    const std::uint8_t* const row = screen_.row(y);
-    int left = x;
-    while (left > first && row[left - 1] != border_colour) --left;
-    const int right = stretch_end(row, x);
+    const int border_before = x > first ? screen_.find_last(y, first, x - 1, border_colour) : -1;
+    const int left = border_before < 0 ? first : border_before + 1;
+    const int right = stretch_end(y, x);
     runs.push_back(FillRun{static_cast<std::int16_t>(y), static_cast<std::int16_t>(left),
                            static_cast<std::int16_t>(right), parent});
     taken.add(y, left, right);
@@ -507,10 +506,9 @@ void Graphics::flood_fill(Point seed, int border) {
     }
     for (const Look& look : looks) {
       if (look.from > look.to || look.y < viewport_.top || look.y > viewport_.bottom) continue;
-      const std::uint8_t* const row = screen_.row(look.y);
       for (int x = look.from; x <= look.to; ++x) {
-        if (row[x] == border_colour) continue;
-        x = taken.has(x, look.y) ? stretch_end(row, x)
+        if (screen_.at(x, look.y) == border_colour) continue;
+        x = taken.has(x, look.y) ? stretch_end(look.y, x)
                                  : take(x, look.y, static_cast<std::int32_t>(i));
       }
     }
@@ -895,20 +893,19 @@ void Graphics::xor_box(Box box, std::uint8_t colour) {
 
 void Graphics::glyph(int x, int y, std::uint8_t character, std::uint8_t colour) {
   const Glyph8x8& rows = kFont8x8[character];
-  // A cell wholly inside the viewport, as a label's cells mostly are, is written a row at a time.
+  // A cell wholly inside the viewport, as a label's cells mostly are, is drawn a row at a time.
   const bool inside = viewport_defined_ && x >= viewport_.left && x <= viewport_.right - 7 &&
                       y >= viewport_.top && y <= viewport_.bottom - 7;
   for (int row = 0; row < 8; ++row) {
     const std::uint8_t bits = rows[static_cast<std::size_t>(row)];
     if (bits == 0) continue;
-    std::uint8_t* const out = inside ? screen_.row(y + row) + x : nullptr;
+    if (inside) {  // the row's pixels at once, where the glyph is on
+      const PixelRow on = kPixelMasks[bits];
+      merge_pixels(screen_.row(y + row), x, pixel_row(on, colour, 0), on);
+      continue;
+    }
     for (int column = 0; column < 8; ++column) {
-      if (((bits >> (7 - column)) & 1) == 0) continue;
-      if (out != nullptr) {
-        out[column] = colour;
-      } else {
-        plot(x + column, y + row, colour, false);
-      }
+      if (((bits >> (7 - column)) & 1) != 0) plot(x + column, y + row, colour, false);
     }
   }
 }

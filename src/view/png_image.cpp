@@ -92,19 +92,18 @@ void write_chunk(std::FILE* file, const char (&type)[5], std::span<const std::ui
 // pixel in the high half) into `out`.
 void pack_row(const Screen& screen, const PictureOptions& options, int height, int y,
               std::uint8_t* out) {
-  const int source_y = static_cast<int>((static_cast<long long>(y) * Screen::kHeight) / height);
-  if (options.scale == 1) {  // the usual picture, a pair of pixels at a time
-    // Read through a pointer of its own, which `out` cannot move, so that the loop vectorises.
-    const std::uint8_t* in =
-        screen.pixels().data() + (static_cast<std::size_t>(source_y) * Screen::kWidth);
-    for (int x = 0; x < Screen::kWidth; x += 2) {
-      *out++ = static_cast<std::uint8_t>(((in[x] & 15) << 4) | (in[x + 1] & 15));
-    }
+  // The screen's own rows need no division: they are the usual picture's.
+  const int source_y =
+      height == Screen::kHeight
+          ? y
+          : static_cast<int>((static_cast<long long>(y) * Screen::kHeight) / height);
+  if (options.scale == 1) {  // the usual picture: the screen holds its rows packed so
+    std::memcpy(out, screen.row(source_y), Screen::kRowBytes);
     return;
   }
   bool high = true;  // the next pixel goes into the high half of *out
   for (int x = 0; x < Screen::kWidth; ++x) {
-    const auto index = static_cast<std::uint8_t>(screen.at(x, source_y) & 15);
+    const std::uint8_t index = screen.at(x, source_y);
     for (int copy = 0; copy < options.scale; ++copy) {
       if (high) {
         *out = static_cast<std::uint8_t>(index << 4);

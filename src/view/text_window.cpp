@@ -26,7 +26,7 @@ constexpr std::array<PixelRow, 16> kDoubledMasks = [] {
   std::array<PixelRow, 16> masks{};
   for (unsigned bits = 0; bits < 16; ++bits) {
     for (unsigned x = 0; x < 8; ++x) {
-      if (((bits >> (3 - (x / 2))) & 1U) != 0) masks[bits] |= PixelRow{0xFF} << (8 * x);
+      if (((bits >> (x / 2)) & 1U) != 0) masks[bits] |= PixelRow{0xF} << (4 * x);
     }
   }
   return masks;
@@ -123,23 +123,34 @@ void TextWindow::draw_cell(int column, int row, unsigned char c) {
   }
   // Cells 8 rows high take the 8x8 font, 14 rows high the 8x14 one; 7-wide cells the glyph's
   // first seven columns as they are drawn there; the 16-wide cells of size 4 double each column.
-  // A glyph row becomes its pixels at once: the row's on and off pixels as a mask of whole bytes.
+  // A glyph row becomes its pixels at once: its on and off pixels as a mask of four bits each.
   // The cell's size is read into locals once: the pixel writes could otherwise change it, as far
   // as the compiler can tell, and it would be read again for every row.
   const CellSize cell = cell_;
   const auto pixels = [&](PixelRow mask) { return pixel_row(mask, ink, paper); };
   const std::uint8_t* const glyph = cell.height == 14 ? kFont8x14[c].data() : kFont8x8[c].data();
-  std::uint8_t* out = screen_.row(y0) + x0;
-  for (int y = 0; y < cell.height; ++y, out += Screen::kWidth) {
-    const std::uint8_t row_bits = glyph[y];
-    if (cell.width == 16) {
-      store_pixels(out, pixels(kDoubledMasks[row_bits >> 4]), 8);
-      store_pixels(out + 8, pixels(kDoubledMasks[row_bits & 15U]), 8);
-    } else if (cell.width == 7) {
-      store_pixels(out, pixels(kPixelMasks[seven_column_row(c, row_bits)]), 7);
-    } else {
-      store_pixels(out, pixels(kPixelMasks[row_bits]), 8);
-    }
+  // One loop for each width, so that none tests the width on every row.
+  const auto each_row = [&](auto draw) {
+    std::uint8_t* out = screen_.row(y0);
+    for (int y = 0; y < cell.height; ++y, out += Screen::kRowBytes) draw(out, glyph[y]);
+  };
+  if (cell.width == 8) {  // cells begin at a multiple of 8: each row is four whole bytes
+    each_row([&](std::uint8_t* out, std::uint8_t bits) {
+      store_pixels(out + (x0 / 2), pixels(kPixelMasks[bits]));
+    });
+  } else if (cell.width == 16) {
+    each_row([&](std::uint8_t* out, std::uint8_t bits) {
+      store_pixels(out + (x0 / 2), pixels(kDoubledMasks[bits >> 4U]));
+      store_pixels(out + (x0 / 2) + 4, pixels(kDoubledMasks[bits & 15U]));
+    });
+  } else if (!changes_in_seven_columns(c)) {  // 7 wide: the eighth column left out
+    each_row([&](std::uint8_t* out, std::uint8_t bits) {
+      put_pixels(out, x0, pixels(kPixelMasks[bits]), 7);
+    });
+  } else {
+    each_row([&](std::uint8_t* out, std::uint8_t bits) {
+      put_pixels(out, x0, pixels(kPixelMasks[seven_column_row(c, bits)]), 7);
+    });
   }
 }
 
@@ -152,13 +163,16 @@ void TextWindow::fill_cells(int first_column, int last_column, int row, std::uin
   for (int y = 0; y < cell_.height; ++y) {
     const int py = top_pixel_row(row) + y;
     if (py < 0 || py >= Screen::kHeight) continue;
-    std::uint8_t* pixels = screen_.row(py);
-    std::fill(pixels + from, pixels + to, colour);
+    screen_.fill(py, from, to - 1, colour);
   }
 }
 
 int TextWindow::top_pixel_row(int row) const {
-  return (top_ + ((row + turned_) % rows())) * cell_.height;
+  // Both the row and the turn are below the row count: a subtraction, where a division would
+  // wait some tens of cycles for every cell drawn.
+  int turned = row + turned_;
+  if (turned >= rows()) turned -= rows();
+  return (top_ + turned) * cell_.height;
 }
 
 void TextWindow::scroll_up() {
@@ -176,10 +190,7 @@ void TextWindow::settle() {
   const int y0 = top_ * cell_.height;
   const int y1 = std::min((bottom_ + 1) * cell_.height, Screen::kHeight);
   const auto reverse = [&](int first, int last) {  // the pixel rows first..last-1
-    for (--last; first < last; ++first, --last) {
-      std::uint8_t* const upper = screen_.row(first) + x0;
-      std::swap_ranges(upper, upper + (x1 - x0), screen_.row(last) + x0);
-    }
+    for (--last; first < last; ++first, --last) screen_.swap_pixels(first, last, x0, x1 - 1);
   };
   const int middle = y0 + (turned_ * cell_.height);
   reverse(y0, middle);
