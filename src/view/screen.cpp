@@ -34,6 +34,7 @@ constexpr std::uint64_t zero_pixels(std::uint64_t word) {
 // colour, those outside from..to masked off in the first word and the last.
 template <bool kBackwards>
 int search(const std::uint8_t* pairs, int from, int to, std::uint8_t colour) {
+  if (from > to) return -1;
   const auto first = static_cast<unsigned>(from);
   const auto last = static_cast<unsigned>(to);
   const std::uint64_t head = ~std::uint64_t{0} >> (4 * (first % 16));
@@ -65,6 +66,7 @@ Screen::Screen() : pixels_((kRowBytes * kHeight) + kSpareBytes, 0), filled_with_
 }
 
 void Screen::fill(int y, int left, int right, std::uint8_t colour) {
+  if (left > right) return;
   // The odd pixel at either end alone, the pairs between them a byte at a time.
   if ((left & 1) != 0) set(left++, y, colour);
   if (left <= right && (right & 1) == 0) set(right--, y, colour);
@@ -73,6 +75,7 @@ void Screen::fill(int y, int left, int right, std::uint8_t colour) {
 }
 
 void Screen::xor_fill(int y, int left, int right, std::uint8_t colour) {
+  if (left > right) return;
   const auto flip = [&](int x) { set(x, y, static_cast<std::uint8_t>(at(x, y) ^ colour)); };
   if ((left & 1) != 0) flip(left++);
   if (left <= right && (right & 1) == 0) flip(right--);
@@ -89,6 +92,7 @@ int Screen::find_last(int y, int from, int to, std::uint8_t colour) const {
 }
 
 void Screen::swap_pixels(int a, int b, int left, int right) {
+  if (left > right) return;
   const auto swap = [&](int x) {
     const std::uint8_t above = at(x, a);
     set(x, a, at(x, b));

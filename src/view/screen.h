@@ -40,10 +40,10 @@ class Screen {
   }
   static bool contains(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
 
-  // Pixels left..right of row y (left <= right) in `colour`, or each XORed with it.
+  // Pixels left..right of row y in `colour`, or each XORed with it; none when right < left.
   void fill(int y, int left, int right, std::uint8_t colour);
   void xor_fill(int y, int left, int right, std::uint8_t colour);
-  // The first (or last) pixel of `colour` among from..to of row y (from <= to), or -1.
+  // The first (or last) pixel of `colour` among from..to of row y, or -1.
   [[nodiscard]] int find(int y, int from, int to, std::uint8_t colour) const;
   [[nodiscard]] int find_last(int y, int from, int to, std::uint8_t colour) const;
   // Exchanges pixels left..right of rows `a` and `b`.

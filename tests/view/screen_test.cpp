@@ -103,7 +103,7 @@ TEST(ScreenPixels, DrawnAsOnAScreenOfAPixelAByte) {
     const int y = row();
     int left = column();
     int right = column();
-    if (left > right) std::swap(left, right);
+    if (left > right && number(0, 7) != 0) std::swap(left, right);  // now and then none
     const std::uint8_t c = colour();
     switch (number(0, 6)) {
       case 0:
