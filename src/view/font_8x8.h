@@ -22,15 +22,18 @@ extern const std::array<Glyph8x14, 256> kFont8x14;
 // so only the line, block and a few symbol glyphs lose a column.
 inline constexpr std::uint8_t kSevenColumnMask = 0xFE;
 
+// Whether glyph `c` is 0xC7, 0xB7 or 0xBD, the three that seven_column_row (below) draws
+// otherwise than as their left seven columns.
+inline constexpr bool changes_in_seven_columns(unsigned char c) {
+  return c == 0xC7 || c == 0xB7 || c == 0xBD;
+}
+
 // A row of glyph `c` as the 7-pixel faces draw it: its left seven columns. Three pairs of glyphs
 // with a double vertical line differ only in the eighth column, where a single line runs on to
 // the next cell: 0xC7 from 0xBA, 0xD2 from 0xB7, 0xD0 from 0xBD. In seven columns 0xC7 shows its
 // line across the gap between the two strokes instead, and the corners 0xB7 and 0xBD end their
 // line on the right stroke's inner column, a pixel short of the cell's edge. No other glyph
 // changes.
-inline constexpr bool changes_in_seven_columns(unsigned char c) {
-  return c == 0xC7 || c == 0xB7 || c == 0xBD;
-}
 inline constexpr std::uint8_t seven_column_row(unsigned char c, std::uint8_t row) {
   const auto kept = static_cast<std::uint8_t>(row & kSevenColumnMask);
   if (!changes_in_seven_columns(c)) return kept;
