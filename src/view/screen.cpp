@@ -43,7 +43,8 @@ int search(const std::uint8_t* pairs, int from, int to, std::uint8_t colour) {
   const unsigned words = (last / 16) - (first / 16) + 1;
   for (unsigned step = 0; step < words; ++step) {
     const unsigned word = kBackwards ? (last / 16) - step : (first / 16) + step;
-    std::uint64_t hits = zero_pixels(load_pixels<std::uint64_t>(pairs + (8 * word)) ^ pattern);
+    const std::uint8_t* const sixteen = pairs + (std::size_t{8} * word);
+    std::uint64_t hits = zero_pixels(load_pixels<std::uint64_t>(sixteen) ^ pattern);
     if (word == first / 16) hits &= head;
     if (word == last / 16) hits &= tail;
     if (hits == 0) continue;
