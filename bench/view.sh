@@ -4,7 +4,8 @@
 # both (from /usr/bin/time -v). Builds a Release tree in build-bench-view/ and prints a table;
 # hyperfine's JSON stays in build-bench-view/results/.
 #
-#   bench/view.sh           40 runs per program and file, in five rounds of 8 taking turns
+#   bench/view.sh           40 runs per program and file, in five rounds of 8 taking turns, and
+#                           200 pairs of one run of each (bench/paired.py)
 #   bench/view.sh --quick   2 runs a round, rough numbers
 #   BENCH_CMAKE_ARGS=-DTESSAREL_STATIC=ON BENCH_BUILD=build-bench-view-static bench/view.sh
 #                           the same with both programs linked statically
@@ -48,8 +49,8 @@ cp "$root/tests/fixtures/art/TESSAREL.CFG" "$work/"
 # Pinned to one CPU (the last one, unless BENCH_CPU names another), as bench/run.sh times.
 pin=(taskset -c "${BENCH_CPU:-$(($(nproc) - 1))}")
 
-printf '| file | bytes | tessarel converts | tessarel-view draws | view / convert (± from the IQRs) | tessarel max RSS | tessarel-view max RSS |\n'
-printf '|---|---|---|---|---|---|---|\n'
+printf '| file | bytes | tessarel converts | tessarel-view draws | view / convert (± from the IQRs) | paired (± from the IQR) | tessarel max RSS | tessarel-view max RSS |\n'
+printf '|---|---|---|---|---|---|---|---|\n'
 for ans in "$root"/tests/fixtures/art/*/*.ans; do
   name=$(basename "$ans" .ans)
   upper=$(printf '%s' "$name" | tr '[:lower:]' '[:upper:]')
@@ -64,10 +65,13 @@ for ans in "$root"/tests/fixtures/art/*/*.ans; do
     (cd "$work" && "${pin[@]}" hyperfine --runs "$((runs / 5 > 1 ? runs / 5 : 2))" --warmup 3 \
       --export-json "$results/$upper.$round.json" -N "${order[@]}" >/dev/null 2>&1)
   done
+  # And in pairs, one conversion and one preview after the other, each pair's ratio taken.
+  paired=$("${pin[@]}" python3 "$root/bench/paired.py" "$((runs * 5))" "$work" \
+    "$build/tessarel $upper.ANS" "$build/tessarel-view -o $upper.PNG $upper.RIP")
   rss() { (cd "$work" && /usr/bin/time -v "$@" </dev/null 2>&1 >/dev/null | awk '/Maximum resident/ { print $6 }'); }
   convert_rss=$(rss "$build/tessarel" "$upper.ANS")
   view_rss=$(rss "$build/tessarel-view" -o "$upper.PNG" "$upper.RIP")
-  python3 - "$results" "$upper" "$(wc -c <"$work/$upper.RIP")" "$convert_rss" "$view_rss" <<'PY'
+  python3 - "$results" "$upper" "$(wc -c <"$work/$upper.RIP")" "$convert_rss" "$view_rss" "$paired" <<'PY'
 import glob, json, math, os, statistics, sys
 data = {"convert": [], "view": []}
 for path in glob.glob(os.path.join(glob.escape(sys.argv[1]), glob.escape(sys.argv[2]) + ".[0-9].json")):
@@ -79,6 +83,6 @@ def robust(times):  # the median and the interquartile range / 1.349
 (c, sc), (v, sv) = robust(data["convert"]), robust(data["view"])
 spread = v / c * math.hypot(sc / c, sv / v)
 print(f"| {sys.argv[2]}.RIP | {sys.argv[3]} | {c * 1000:.2f} ms | {v * 1000:.2f} ms | {v / c:.2f} ± {spread:.2f} | "
-      f"{int(sys.argv[4]) / 1024:.1f} MiB | {int(sys.argv[5]) / 1024:.1f} MiB |")
+      f"{sys.argv[6]} | {int(sys.argv[4]) / 1024:.1f} MiB | {int(sys.argv[5]) / 1024:.1f} MiB |")
 PY
 done
