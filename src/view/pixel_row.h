@@ -31,24 +31,27 @@ constexpr PixelRow pixel_row(PixelRow mask, std::uint8_t ink, std::uint8_t paper
   return (mask & (kEveryPixel * ink)) | (~mask & (kEveryPixel * paper));
 }
 
+// A word of 4 or 8 bytes with its first byte in memory as its highest, either way round.
+template <typename Word>
+Word first_byte_highest(Word word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (sizeof word == 8) return __builtin_bswap64(word);
+    if constexpr (sizeof word == 4) return __builtin_bswap32(word);
+  }
+  return word;
+}
+
 // Whole words of packed pixels in the order they lie in memory: the first byte the highest.
 template <typename Word>
 Word load_pixels(const std::uint8_t* bytes) {
   Word word = 0;
   std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::little) {
-    if constexpr (sizeof word == 8) word = __builtin_bswap64(word);
-    if constexpr (sizeof word == 4) word = __builtin_bswap32(word);
-  }
-  return word;
+  return first_byte_highest(word);
 }
 
 template <typename Word>
 void store_pixels(std::uint8_t* bytes, Word word) {
-  if constexpr (std::endian::native == std::endian::little) {
-    if constexpr (sizeof word == 8) word = __builtin_bswap64(word);
-    if constexpr (sizeof word == 4) word = __builtin_bswap32(word);
-  }
+  word = first_byte_highest(word);
   std::memcpy(bytes, &word, sizeof word);
 }
 

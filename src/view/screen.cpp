@@ -29,6 +29,15 @@ constexpr std::uint64_t zero_pixels(std::uint64_t word) {
   return ~(((word & kLow) + kLow) | word | kLow);
 }
 
+// Hands an odd pixel at either end of left..right to `lone`, each alone, and narrows the run
+// to what is left: pixels from an even one to an odd one, whole bytes (none if left > right).
+template <typename Lone>
+void take_lone_ends(int& left, int& right, Lone lone) {
+  if (left > right) return;
+  if ((left & 1) != 0) lone(left++);
+  if (left <= right && (right & 1) == 0) lone(right--);
+}
+
 // The first pixel of `colour` among from..to of the packed row `pairs` (the last one if
 // `kBackwards`), or -1. Sixteen pixels a step: the fours that are zero in a word XORed with the
 // colour, those outside from..to masked off in the first word and the last.
@@ -67,19 +76,14 @@ Screen::Screen() : pixels_((kRowBytes * kHeight) + kSpareBytes, 0), filled_with_
 }
 
 void Screen::fill(int y, int left, int right, std::uint8_t colour) {
-  if (left > right) return;
-  // The odd pixel at either end alone, the pairs between them a byte at a time.
-  if ((left & 1) != 0) set(left++, y, colour);
-  if (left <= right && (right & 1) == 0) set(right--, y, colour);
+  take_lone_ends(left, right, [&](int x) { set(x, y, colour); });
   if (left > right) return;
   std::memset(row(y) + (left / 2), pair_of(colour), static_cast<std::size_t>(right - left + 1) / 2);
 }
 
 void Screen::xor_fill(int y, int left, int right, std::uint8_t colour) {
-  if (left > right) return;
-  const auto flip = [&](int x) { set(x, y, static_cast<std::uint8_t>(at(x, y) ^ colour)); };
-  if ((left & 1) != 0) flip(left++);
-  if (left <= right && (right & 1) == 0) flip(right--);
+  take_lone_ends(left, right,
+                 [&](int x) { set(x, y, static_cast<std::uint8_t>(at(x, y) ^ colour)); });
   std::uint8_t* const pairs = row(y);
   for (int x = left; x < right; x += 2) pairs[x / 2] ^= pair_of(colour);
 }
@@ -93,14 +97,11 @@ int Screen::find_last(int y, int from, int to, std::uint8_t colour) const {
 }
 
 void Screen::swap_pixels(int a, int b, int left, int right) {
-  if (left > right) return;
-  const auto swap = [&](int x) {
+  take_lone_ends(left, right, [&](int x) {
     const std::uint8_t above = at(x, a);
     set(x, a, at(x, b));
     set(x, b, above);
-  };
-  if ((left & 1) != 0) swap(left++);
-  if (left <= right && (right & 1) == 0) swap(right--);
+  });
   if (left > right) return;
   std::uint8_t* const upper = row(a) + (left / 2);
   std::swap_ranges(upper, upper + ((right - left + 1) / 2), row(b) + (left / 2));

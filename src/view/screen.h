@@ -68,10 +68,6 @@ class Screen {
     return (static_cast<std::size_t>(y) * kRowBytes) + (static_cast<std::size_t>(x) / 2);
   }
 
-  // The top bit of each four of word `word` (sixteen pixels from the left) of row y that are
-  // pixels of `colour` among from..to, the other bits clear.
-  [[nodiscard]] std::uint64_t matches(int y, int word, int from, int to, std::uint8_t colour) const;
-
   std::vector<std::uint8_t> pixels_;
   // The colour of every pixel while none can have been drawn since the screen was filled with it;
   // empty once a pixel can have changed.
